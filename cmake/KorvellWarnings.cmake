@@ -1,0 +1,11 @@
+# Compiler settings every project target shares.
+add_library(korvell_options INTERFACE)
+target_compile_options(korvell_options INTERFACE -Wall -Wextra -Wpedantic)
+if(KORVELL_WERROR)
+    target_compile_options(korvell_options INTERFACE -Werror)
+endif()
+if(KORVELL_SANITIZE)
+    target_compile_options(korvell_options INTERFACE
+        -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    target_link_options(korvell_options INTERFACE -fsanitize=address,undefined)
+endif()

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the program and the tests need, when any is missing.
+# Runs apt-get directly as root, through sudo otherwise.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ pkg-config       # build tools
+    qt6-base-dev libgl-dev libxcb1-dev     # Qt 6 Widgets and the X11 calls behind screen capture
+    fonts-dejavu-core                      # the fonts the window's classic faces map to
+    libgtest-dev libgmock-dev              # unit and window tests
+    libbenchmark-dev                       # benchmarks
+    xvfb xauth xdotool xclip x11-utils     # desktop tests: X server, real input, real clipboard
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=()
+[ "$(id -u)" -eq 0 ] || sudo=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
