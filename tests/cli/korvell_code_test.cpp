@@ -1,0 +1,262 @@
+#include "run_cli.h"
+
+#include "../palette/temp_folder.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace korvell {
+namespace {
+
+using test::CliRun;
+using test::RunCli;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+// The list texts in list order; index 10 keeps its trailing blank.
+const char* const kListTexts[] = {
+    "RGB Format",
+    "HSL Format",
+    "HEX Format",
+    "HTML Format",
+    "CMYK Format",
+    "Long Format",
+    "Java Format",
+    "Adobe PhotoShop",
+    "Adobe Fireworks",
+    "Borland Delphi",
+    "Microsoft C++ ",
+    "Microsoft Expression Web",
+    "Microsoft Visual Basic",
+};
+
+std::string AllLines(const std::vector<std::string>& values) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        text += std::to_string(i) + "\t" + kListTexts[i] + "\t" + values[i] + "\n";
+    }
+    return text;
+}
+
+void ExpectSuccess(const CliRun& run, const std::string& out) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, out);
+    EXPECT_EQ(run.err, "");
+}
+
+TEST(KorvellCodeTest, AllNotationsOfOrangeBlackAndWhite) {
+    const struct {
+        const char* colour;
+        std::vector<std::string> values;
+    } cases[] = {
+        {"255,128,0",
+         {"255-128-0", "20-240-120", "FF,80,0", "#FF8000", "0-127-255-0", "33023", "0xFF08",
+          "FF0800", "#FF8000", "$000080FF", "0x000080FF", "Hex={FF,80,0}", "&H0080FF&"}},
+        {"0,0,0",
+         {"0-0-0", "0-0-0", "0,0,0", "#000000", "0-0-0-255", "0", "0x0", "000000", "#000000",
+          "$00000000", "0x00000000", "Hex={0,0,0}", "&H000000&"}},
+        {"255,255,255",
+         {"255-255-255", "0-0-240", "FF,FF,FF", "#FFFFFF", "0-0-0-0", "16777215", "0xFFFFFF",
+          "FFFFFF", "#FFFFFF", "$00FFFFFF", "0x00FFFFFF", "Hex={FF,FF,FF}", "&HFFFFFF&"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colour);
+        ExpectSuccess(RunCli({"--all", c.colour}), AllLines(c.values));
+    }
+}
+
+TEST(KorvellCodeTest, OneNotationOfAColourInEveryForm) {
+    const struct {
+        std::vector<std::string> arguments;
+        const char* out;
+    } cases[] = {
+        {{"255,128,0"}, "255-128-0\n"}, // notation 0 by default
+        {{"--format", "3", "255,128,0"}, "#FF8000\n"},
+        {{"255,128,0", "--format", "3"}, "#FF8000\n"},
+        {{"--format=12", "255,128,0"}, "&H0080FF&\n"},
+        {{"--format", "0", "#ff8000"}, "255-128-0\n"},
+        {{"--format", "0", "#FF8000"}, "255-128-0\n"},
+        {{"--format", "0", "#Ff8000"}, "255-128-0\n"},
+        {{"--format", "0", "33023"}, "255-128-0\n"},
+        {{"--format", "5", "0"}, "0\n"},
+        {{"--format", "3", "16777215"}, "#FFFFFF\n"},
+        {{"--format", "3", "0000033023"}, "#FF8000\n"},
+        {{"--format", "3", "255"}, "#FF0000\n"},      // packed: red in the low byte
+        {{"--format", "3", "16711680"}, "#0000FF\n"}, // blue in the third byte
+        {{"--format", "7", "200,100,0"}, "8C4600\n"},
+        {{"--format", "6", "200,100,0"}, "0x8C46\n"},
+        {{"--format", "6", "255,0,0"}, "0xFF\n"},
+        {{"--format", "2", "8,0,10"}, "8,0,A\n"},
+        {{"--format", "11", "1, 2 ,3"}, "Hex={1,2,3}\n"},
+        {{"--format", "0", "007,08,9"}, "7-8-9\n"},
+        {{"--format", "4", "--", "0,0,0"}, "0-0-0-255\n"},
+        {{"--format", "10", "255,128,0"}, "0x000080FF\n"}, // no trailing blank in the value
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
+        ExpectSuccess(RunCli(c.arguments), c.out);
+    }
+}
+
+TEST(KorvellCodeTest, HelpGoesToStandardOutput) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, {"-h"}, {"0", "--bogus", "--help"}}) {
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_THAT(run.out, StartsWith("Usage: korvell-code"));
+        EXPECT_THAT(run.out, HasSubstr("--palette FILE"));
+        EXPECT_THAT(run.out, HasSubstr("12  Microsoft Visual Basic\n"));
+        EXPECT_EQ(run.err, "");
+    }
+}
+
+TEST(KorvellCodeTest, BadArgumentsGiveOneLineAndStatusTwo) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {""},
+        {"256,0,0"},
+        {"1,2"},
+        {"1,2,3,4"},
+        {"1,,3"},
+        {"1.5,2,3"},
+        {"-1,2,3"},
+        {"#12345"},
+        {"#1234567"},
+        {"#GG0000"},
+        {"FF8000"},
+        {"16777216"},
+        {"99999999999999999999999"},
+        {"-1"},
+        {"0x10"},
+        {"orange"},
+        {"bad\ncolour"},
+        {"0", "1"},
+        {"--format", "13", "0"},
+        {"--format", "-1", "0"},
+        {"--format", "x", "0"},
+        {"--format", "", "0"},
+        {"--format"},
+        {"--format", "1", "--format", "2", "0"},
+        {"--all", "--format", "1", "0"},
+        {"--all"},
+        {"--bogus", "0"},
+        {"-x", "0"},
+        {"--palette"},
+        {"--palette", ""},
+        {"--palette", "a.pal", "0"},
+        {"--palette", "a.pal", "--all"},
+        {"--palette", "a.pal", "--format", "1"},
+    };
+    for (const auto& arguments : cases) {
+        SCOPED_TRACE(testing::PrintToString(arguments));
+        const CliRun run = RunCli(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_THAT(run.err, StartsWith("korvell-code: "));
+        ASSERT_FALSE(run.err.empty());
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "exactly one line: " << run.err;
+    }
+}
+
+TEST(KorvellCodeTest, BadColourMessageNamesTheArgument) {
+    const CliRun run = RunCli({"300,0,0"});
+    EXPECT_THAT(run.err, HasSubstr("'300,0,0' is not a colour"));
+    EXPECT_THAT(RunCli({"--format", "13", "0"}).err, HasSubstr("0-12"));
+}
+
+// ---- palette files ----
+
+std::vector<unsigned char> PalletBytes(const char* signature,
+                                       const std::vector<std::uint32_t>& entries) {
+    std::vector<unsigned char> bytes(signature, signature + 3);
+    for (std::uint32_t value : entries) {
+        for (int i = 0; i < 4; ++i) {
+            bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
+        }
+    }
+    return bytes;
+}
+
+TEST(KorvellCodeTest, PrintsPaletteAsFiveRowsOfNine) {
+    test::TempFolder folder;
+    std::vector<std::uint32_t> entries(45);
+    for (std::uint32_t p = 0; p < 45; ++p) {
+        entries[p] = p * 0x030201; // 0x00BBGGRR: red p, green 2p, blue 3p
+    }
+    entries[0] = 33023;       // orange
+    entries[8] = 0x80000005u; // system colour reference in the hidden column
+    entries[44] = 0x01000000u;
+    test::WriteBytes(folder / "warm.pal", PalletBytes("Pal", entries));
+
+    std::string expected;
+    for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            const int p = c + 9 * r;
+            char cell[16];
+            std::snprintf(cell, sizeof cell, "#%02X%02X%02X", p, 2 * p, 3 * p);
+            expected += (c > 0 ? " " : "") + std::string(cell);
+        }
+        expected += "\n";
+    }
+    expected.replace(0, 7, "#FF8000");
+    expected.replace(8 * 8, 7, "0x80000005");
+    expected.replace(expected.size() - 8, 7, "0x01000000");
+
+    ExpectSuccess(RunCli({"--palette", folder / "warm.pal"}), expected);
+    ExpectSuccess(RunCli({"--palette=" + (folder / "warm.pal")}), expected);
+}
+
+TEST(KorvellCodeTest, ShortPaletteFileShowsMissingEntriesAsBlack) {
+    test::TempFolder folder;
+    test::WriteBytes(folder / "short.pal", PalletBytes("Pal", {0xFFFFFF}));
+    const std::string blackRow = "#000000 #000000 #000000 #000000 #000000 #000000 #000000 "
+                                 "#000000 #000000\n";
+    ExpectSuccess(RunCli({"--palette", folder / "short.pal"}),
+                  "#FFFFFF" + blackRow.substr(7) + blackRow + blackRow + blackRow + blackRow);
+}
+
+TEST(KorvellCodeTest, FileWithWrongSignatureIsNotLoaded) {
+    test::TempFolder folder;
+    const std::vector<std::uint32_t> entries(45, 0x123456);
+    for (const char* signature : {"PAL", "pal", "BM6"}) {
+        SCOPED_TRACE(signature);
+        test::WriteBytes(folder / "x.pal", PalletBytes(signature, entries));
+        const CliRun run = RunCli({"--palette", folder / "x.pal"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "This Pallet file could not be loaded.\n");
+    }
+}
+
+TEST(KorvellCodeTest, UnreadablePaletteFileSaysWhy) {
+    test::TempFolder folder;
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {folder / "missing.pal", "No such file or directory"},
+        {folder / "no-folder/missing.pal", "No such file or directory"},
+        {folder.Path(), "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const CliRun run = RunCli({"--palette", c.path});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "korvell-code: Cannot read " + c.path + ": " + c.reason + "\n");
+    }
+}
+
+TEST(KorvellCodeTest, OutputThatCannotBeWrittenIsAFailure) {
+    const CliRun run = RunCli({"--all", "0,0,0"}, "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_THAT(run.err, HasSubstr("cannot write the output"));
+}
+
+} // namespace
+} // namespace korvell
