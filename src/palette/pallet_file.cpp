@@ -194,9 +194,12 @@ PalletReadResult ReadPalletFile(const std::string& path, PalletRecord& record) {
     if (S_ISDIR(info.st_mode)) {
         return ReadFailure(path, Reason(EISDIR));
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) {
-        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!S_ISREG(info.st_mode)) {
+        // A pipe or device is read like a file; only the open had to be non-blocking.
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags >= 0) {
+            ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        }
     }
     FileBytes bytes{};
     if (ReadFully(fd, bytes.data(), bytes.size()) < 0) {
