@@ -312,6 +312,17 @@ TEST(WritePalletFileTest, SecondSaveWithoutPicksWritesBlack) {
     EXPECT_EQ(ReadBytes(folder / "first.pal").size(), 183u);
 }
 
+TEST(WritePalletFileTest, SaveUnderLongestFileNameSucceeds) {
+    TempFolder folder;
+    const std::string name = std::string(251, 'w') + ".pal"; // 255 bytes: the usual limit
+    PalletRecord record;
+    record.At(0, 0) = 7;
+    const auto result = WritePalletFile(folder / name, record);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(EntryOf(ReadBytes(folder / name), 0), 7);
+    EXPECT_THAT(FolderEntries(folder.Path()), testing::ElementsAre(name));
+}
+
 TEST(WritePalletFileTest, SaveThroughSymbolicLinkKeepsTheLink) {
     TempFolder folder;
     std::filesystem::create_directory(folder / "real");
