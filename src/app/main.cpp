@@ -1,0 +1,26 @@
+#include "platform/fonts.h"
+#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_system_colours.h"
+#include "ui/app_state.h"
+#include "ui/main_window/form1.h"
+
+#include <QApplication>
+
+// Composition root: the real desktop services, the program-wide state and the main window.
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    korvell::InstallFontSubstitutions();
+    app.setFont(korvell::DefaultFont());
+
+    korvell::QtClipboard clipboard;
+    korvell::QtSystemColours systemColours;
+    korvell::AppState state;
+    korvell::Form1Services services;
+    services.clipboard = &clipboard;
+    services.systemColours = &systemColours;
+
+    korvell::Form1 form(state, services);
+    form.OpenOnBlack();
+    form.show();
+    return QApplication::exec();
+}

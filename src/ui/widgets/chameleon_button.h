@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QPushButton>
+
+namespace korvell {
+
+// The push button of the main window: raises press and release with the mouse button involved
+// (any button, not only the left one) besides the usual click. While a button stays down after
+// a press on it, it keeps receiving the mouse, so its release arrives wherever the pointer is.
+class ChameleonButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit ChameleonButton(const QString& caption = QString(), QWidget* parent = nullptr);
+
+signals:
+    void MouseDown(Qt::MouseButton button);
+    void MouseUp(Qt::MouseButton button);
+    void Click();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+} // namespace korvell

@@ -1,0 +1,30 @@
+#include "ui/widgets/link_label.h"
+
+#include <QMouseEvent>
+
+namespace korvell {
+
+LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    setTextFormat(Qt::PlainText);
+}
+
+void LinkLabel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = true;
+    }
+    event->accept();
+}
+
+void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = m_pressed && event->button() == Qt::LeftButton &&
+                       rect().contains(event->position().toPoint());
+    if (event->button() == Qt::LeftButton) {
+        m_pressed = false;
+    }
+    event->accept();
+    if (click) {
+        emit Click();
+    }
+}
+
+} // namespace korvell
