@@ -3,7 +3,9 @@
 #include "colour/numbers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 
 namespace korvell {
@@ -73,18 +75,41 @@ std::int16_t WebSafeLevel(double x) {
     return 255;
 }
 
+namespace {
+
+// Each channel divided by 255 in double and kept in single precision, for every channel value.
+constexpr std::array<float, 256> MakeChannelFractions() {
+    std::array<float, 256> fractions{};
+    for (int i = 0; i < 256; ++i) {
+        fractions[static_cast<std::size_t>(i)] = static_cast<float>(i / 255.0);
+    }
+    return fractions;
+}
+constexpr std::array<float, 256> kChannelFractions = MakeChannelFractions();
+
+// Nearest integer, halves to even, for the small products below (|value| well inside int).
+// Bit arithmetic on the comparisons instead of jumps: which way a hue rounds is as good as random.
+int RoundSmallHalfEven(double value) {
+    const int truncated = static_cast<int>(value);
+    const double rest = value - truncated; // exact for values of this size
+    const int odd = truncated & 1;
+    const int up = static_cast<int>(rest > 0.5) | (static_cast<int>(rest == 0.5) & odd);
+    const int down = static_cast<int>(rest < -0.5) | (static_cast<int>(rest == -0.5) & odd);
+    return truncated + up - down;
+}
+
+} // namespace
+
 HslTriple RGBtoHSL(int red, int green, int blue) {
     // The conversion keeps its intermediate values in single precision at fixed points; the
     // rounding there decides borderline results ((51, 102, 153) has saturation 120, not the 119
-    // that double precision throughout would give). Each marked step below is such a store.
-    red = ClampChannel(red);
-    green = ClampChannel(green);
-    blue = ClampChannel(blue);
+    // that double precision throughout would give). Each step marked "store" is such a point;
+    // everything between them is double precision.
 
-    // Store: each channel divided by 255 in double, kept as float.
-    const float rf = static_cast<float>(red / 255.0);
-    const float gf = static_cast<float>(green / 255.0);
-    const float bf = static_cast<float>(blue / 255.0);
+    // Store: each channel divided by 255 (from the table).
+    const float rf = kChannelFractions[static_cast<std::size_t>(ClampChannel(red))];
+    const float gf = kChannelFractions[static_cast<std::size_t>(ClampChannel(green))];
+    const float bf = kChannelFractions[static_cast<std::size_t>(ClampChannel(blue))];
 
     float max = rf;
     float min = rf;
@@ -93,42 +118,41 @@ HslTriple RGBtoHSL(int red, int green, int blue) {
     max = std::max(max, bf);
     min = std::min(min, bf);
 
-    // Store: the luminance (max + min) / 2, formed in double, kept as float.
+    // Store: the luminance (max + min) / 2.
     const float l = static_cast<float>((static_cast<double>(max) + min) / 2.0);
 
-    float s = 0.0f;
-    float h = 0.0f;
-    if (max != min) {
-        const double dmax = max;
-        const double dmin = min;
-        const double d = dmax - dmin;
-        // Store: the saturation, formed in double from the float values, kept as float. A
-        // luminance of exactly one half takes the second form.
-        if (l < 0.5f) {
-            s = static_cast<float>(d / (dmax + dmin));
-        } else {
-            s = static_cast<float>(d / (2.0 - dmax - dmin));
-        }
-        // Store: the hue in sixths (-1 to 5), formed in double, kept as float.
-        if (max == rf) {
-            h = static_cast<float>((static_cast<double>(gf) - bf) / d);
-        } else if (max == gf) {
-            h = static_cast<float>(2.0 + (static_cast<double>(bf) - rf) / d);
-        } else {
-            h = static_cast<float>(4.0 + (static_cast<double>(rf) - gf) / d);
-        }
-    }
+    // Written with table selects instead of jumps, so that a walk over many colours does not
+    // stall on mispredicted branches; each select picks the expression the plain "if" form
+    // would evaluate (and 0 + x is exactly x).
+    const bool grey = max == min;
+    const double dmax = max;
+    const double dmin = min;
+    const double d = grey ? 1.0 : dmax - dmin; // a grey divides nothing: H = S = 0
 
-    // The products below are exact in double; hue is truncated toward zero by the integer
-    // division and magenta-side hues (negative) wrap to 201-239.
-    int hue = static_cast<int>(RoundHalfEven(static_cast<double>(h) * 239.0)) / 6;
+    // Store: the saturation. A luminance of exactly one half takes the second form.
+    const double sDenominators[2] = {dmax + dmin, 2.0 - dmax - dmin};
+    const double sDenominator = sDenominators[static_cast<int>(!(l < 0.5f))];
+    const float s = grey ? 0.0f : static_cast<float>((dmax - dmin) / sDenominator);
+
+    // Store: the hue in sixths (-1 to 5); the largest channel is tested red, green, blue in
+    // that order.
+    const double hNumerators[3] = {static_cast<double>(gf) - bf, static_cast<double>(bf) - rf,
+                                   static_cast<double>(rf) - gf};
+    const double hOffsets[3] = {0.0, 2.0, 4.0};
+    const int largest = static_cast<int>(max != rf) * (1 + static_cast<int>(max != gf));
+    const float h = grey ? 0.0f : static_cast<float>(hOffsets[largest] + hNumerators[largest] / d);
+
+    // The products are formed from the single-precision values and are exact in double. The hue
+    // is truncated toward zero by the integer division, and magenta-side hues (negative) wrap to
+    // 201-239. Saturation and luminance are not negative, so truncation is their floor.
+    int hue = RoundSmallHalfEven(static_cast<double>(h) * 239.0) / 6;
     if (hue < 0) {
         hue += 240;
     }
     HslTriple result;
     result.hue = static_cast<std::int16_t>(hue);
-    result.saturation = static_cast<std::int16_t>(std::floor(static_cast<double>(s) * 240.0));
-    result.luminance = static_cast<std::int16_t>(std::floor(static_cast<double>(l) * 240.0));
+    result.saturation = static_cast<std::int16_t>(static_cast<double>(s) * 240.0);
+    result.luminance = static_cast<std::int16_t>(static_cast<double>(l) * 240.0);
     return result;
 }
 

@@ -1,9 +1,12 @@
 #include "colour/notations.h"
 
+#include "colour/hex_digits.h"
 #include "colour/numbers.h"
 
 #include <algorithm>
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
 
 namespace korvell {
 
@@ -135,32 +138,56 @@ NotationSources SourcesForColour(int red, int green, int blue) {
     return sources;
 }
 
+namespace {
+
+// The bits whose digits HexText and SixDigitHex show: a negative value as 32-bit two's complement.
+std::uint64_t HexBits(PackedColor value) {
+    return value >= 0 ? static_cast<std::uint64_t>(value) : static_cast<std::uint32_t>(value);
+}
+
+} // namespace
+
 std::string HtmlCode(PackedColor value) {
-    // s holds blue, green, red; the code shows them the other way round.
-    const std::string s = SixDigitHex(value);
-    const std::size_t n = s.size();
-    std::string text;
-    text.reserve(7);
-    text.push_back('#');
-    text.append(s, n - 2, 2);
-    text.append(s, 2, 2);
-    text.append(s, 0, 2);
-    return text;
+    // s = SixDigitHex(value) holds blue, green, red; the code shows its last two characters,
+    // then the third and fourth, then the first two.
+    char buffer[detail::kMaxHexDigits];
+    char* const end = buffer + detail::kMaxHexDigits;
+    const char* s = detail::WriteHexDigits(end, HexBits(value), 6);
+    const std::ptrdiff_t n = end - s;
+    const char code[7] = {'#', s[n - 2], s[n - 1], s[2], s[3], s[0], s[1]};
+    return std::string(code, sizeof code);
 }
 
 std::string HexCode(PackedColor value, int kind) {
+    constexpr std::size_t kPrefixRoom = 4;
+    char buffer[kPrefixRoom + detail::kMaxHexDigits + 1];
+    char* const end = buffer + kPrefixRoom + detail::kMaxHexDigits;
+    char* digits = nullptr;
+    const auto prefixed = [&](std::string_view prefix, std::string_view suffix) {
+        char* begin = digits - prefix.size();
+        std::copy(prefix.begin(), prefix.end(), begin);
+        std::copy(suffix.begin(), suffix.end(), end);
+        return std::string(begin, end + suffix.size());
+    };
     switch (kind) {
     case 1:
-        return "&H" + SixDigitHex(value) + "&";
+        digits = detail::WriteHexDigits(end, HexBits(value), 6);
+        return prefixed("&H", "&");
     case 2:
-        return "0x00" + SixDigitHex(value);
+        digits = detail::WriteHexDigits(end, HexBits(value), 6);
+        return prefixed("0x00", "");
     case 3:
-        return "$00" + SixDigitHex(value);
+        digits = detail::WriteHexDigits(end, HexBits(value), 6);
+        return prefixed("$00", "");
     case 4:
         // Reversed character by character, without the six-digit fill.
-        return "0x" + ReverseText(HexText(value));
+        digits = detail::WriteHexDigits(end, HexBits(value));
+        std::reverse(digits, end);
+        return prefixed("0x", "");
     case 5:
-        return ReverseText(SixDigitHex(value));
+        digits = detail::WriteHexDigits(end, HexBits(value), 6);
+        std::reverse(digits, end);
+        return std::string(digits, end);
     default:
         return {};
     }

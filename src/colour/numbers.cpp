@@ -1,5 +1,7 @@
 #include "colour/numbers.h"
 
+#include "colour/hex_digits.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -227,24 +229,20 @@ std::string HexText(std::int64_t n) {
     } else {
         bits = static_cast<std::uint64_t>(n);
     }
-    char buffer[16];
-    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, bits, 16);
-    (void)ec; // 16 characters always suffice for 64 bits
-    std::string text(buffer, end);
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'f') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
+    char buffer[detail::kMaxHexDigits];
+    char* const end = buffer + detail::kMaxHexDigits;
+    char* const begin = detail::WriteHexDigits(end, bits);
+    return std::string(begin, end);
 }
 
 std::string SixDigitHex(std::int32_t value) {
-    std::string text = HexText(value);
-    if (text.size() < 6) {
-        text.insert(0, 6 - text.size(), '0');
-    }
-    return text;
+    // Same digits as HexText, zeros on the left up to six.
+    const std::uint64_t bits =
+        value >= 0 ? static_cast<std::uint64_t>(value) : static_cast<std::uint32_t>(value);
+    char buffer[detail::kMaxHexDigits];
+    char* const end = buffer + detail::kMaxHexDigits;
+    char* const begin = detail::WriteHexDigits(end, bits, 6);
+    return std::string(begin, end);
 }
 
 double LeadingNumber(std::string_view text) {
