@@ -13,8 +13,7 @@ std::optional<std::int16_t> ZoomValueOfOption(std::string_view objectName) {
 }
 
 std::optional<CaptureRect> CaptureSourceRect(std::int16_t zoomValue, std::int32_t pointerX,
-                                             std::int32_t pointerY, int areaWidth,
-                                             int areaHeight) {
+                                             std::int32_t pointerY, int areaWidth, int areaHeight) {
     const double z = zoomValue;
     const auto width = NearestInt32((1.0 / (120.0 / z)) * areaWidth);
     const auto height = NearestInt32((1.0 / (200.0 / z)) * areaHeight);
