@@ -7,11 +7,11 @@ namespace korvell {
 
 namespace {
 
-QColor ToQColor(PackedColor value) {
+QColor QColorOfPacked(PackedColor value) {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
-PackedColor ToPacked(const QColor& colour) {
+PackedColor PackedOfQColor(const QColor& colour) {
     return ComposeColor(colour.red(), colour.green(), colour.blue());
 }
 
@@ -51,18 +51,18 @@ FileDialogAnswer QtDialogRunner::RunFileDialog(const FileDialogRequest& request)
 ColorDialogAnswer QtDialogRunner::RunColorDialog(const ColorDialogRequest& request) {
     // Qt keeps the custom colours program-wide; they are handed in fresh for every dialog.
     for (int i = 0; i < static_cast<int>(request.customColors.size()); ++i)
-        QColorDialog::setCustomColor(i, ToQColor(request.customColors[i]));
+        QColorDialog::setCustomColor(i, QColorOfPacked(request.customColors[i]));
 
-    QColorDialog dialog(ToQColor(request.start), request.owner);
+    QColorDialog dialog(QColorOfPacked(request.start), request.owner);
     dialog.setObjectName(QStringLiteral("ColorDialog"));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
 
     ColorDialogAnswer answer;
     answer.confirmed = dialog.exec() == QDialog::Accepted;
     if (answer.confirmed)
-        answer.color = ToPacked(dialog.selectedColor());
+        answer.color = PackedOfQColor(dialog.selectedColor());
     for (int i = 0; i < static_cast<int>(answer.customColors.size()); ++i)
-        answer.customColors[i] = ToPacked(QColorDialog::customColor(i));
+        answer.customColors[i] = PackedOfQColor(QColorDialog::customColor(i));
     return answer;
 }
 
