@@ -44,9 +44,17 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
 void SetBackground(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
+    palette.setColor(widget->backgroundRole(), colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
+
+// A captioned frame: an etched line around it, the caption on the top line near the left.
+const char* const kFrameStyle = "QGroupBox { background-color: white; border: 1px solid #b4b4b4;"
+                                " border-radius: 0px; margin-top: 6px; }"
+                                "QGroupBox::title { subcontrol-origin: margin;"
+                                " subcontrol-position: top left; left: 7px; top: -1px;"
+                                " padding: 0px 1px 0px 1px; }";
 
 QString ArrayName(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
@@ -146,6 +154,7 @@ QGroupBox* Form1::MakeFrame(QWidget* parent, const char* name, const QString& ca
     frame->setObjectName(QLatin1String(name));
     frame->setGeometry(x, y, w, h);
     frame->setFont(DefaultFont());
+    frame->setStyleSheet(QLatin1String(kFrameStyle));
     SetBackground(frame, ToQColor(kWhite));
     SetTextColour(frame, QColor(0, 0, 0));
     return frame;
