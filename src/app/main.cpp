@@ -1,6 +1,7 @@
 #include "platform/fonts.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_system_colours.h"
+#include "platform/x11/x11_screen_source.h"
 #include "ui/app_state.h"
 #include "ui/main_window/form1.h"
 
@@ -18,6 +19,8 @@ int main(int argc, char** argv) {
     korvell::Form1Services services;
     services.clipboard = &clipboard;
     services.systemColours = &systemColours;
+    const auto screenSource = korvell::platform::CreateX11ScreenSource();
+    services.screenSource = screenSource.get();
 
     korvell::Form1 form(state, services);
     form.OpenOnBlack();

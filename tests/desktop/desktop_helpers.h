@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace korvell::test {
 
@@ -65,6 +66,47 @@ inline QImage PatternPicture(int width, int height, int blue = 90) {
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y, qRgb((4 * x) & 255, (4 * y) & 255, blue));
     return image;
+}
+
+// A window of another X client (another process), as the user's other programs are: input
+// over it goes to that process, not to ours. The test program runs itself with the filter
+// `helperTest`, a disabled test that calls ShowForeignWindowAndWait.
+inline constexpr const char* kForeignWindowVariable = "KORVELL_FOREIGN_WINDOW";
+
+class ForeignWindow {
+public:
+    ForeignWindow(const char* helperTest, QRect where) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QLatin1String(kForeignWindowVariable), QStringLiteral("%1,%2,%3,%4")
+                                                                      .arg(where.x())
+                                                                      .arg(where.y())
+                                                                      .arg(where.width())
+                                                                      .arg(where.height()));
+        m_process.setProcessEnvironment(environment);
+        m_process.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--gtest_filter=") + QLatin1String(helperTest),
+                         QStringLiteral("--gtest_also_run_disabled_tests")});
+    }
+    ~ForeignWindow() {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    bool Started() { return m_process.waitForStarted(10000); }
+
+private:
+    QProcess m_process;
+};
+
+// The body of the helper test: shows the pattern where the variable says and stays until the
+// parent ends it (or a minute passes).
+inline void ShowForeignWindowAndWait() {
+    const QStringList parts = qEnvironmentVariable(kForeignWindowVariable).split(QLatin1Char(','));
+    if (parts.size() != 4)
+        return;
+    const QRect where(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+    PictureWindow window(PatternPicture(where.width(), where.height()), where.topLeft());
+    window.show();
+    QTest::qWait(60000);
 }
 
 } // namespace korvell::test

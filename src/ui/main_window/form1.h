@@ -1,6 +1,8 @@
 #pragma once
 
 #include "colour/colour.h"
+#include "platform/screen_source.h"
+#include "shell/message_boxes.h"
 #include "ui/app_state.h"
 #include "ui/main_window/form1_services.h"
 
@@ -21,8 +23,10 @@ class QTimer;
 
 namespace korvell {
 
+class CapturePointerGrab;
 class ChameleonButton;
 class Clipboard;
+class CoolAnimate;
 class LinkLabel;
 class PictureSurface;
 class SystemColours;
@@ -59,6 +63,16 @@ public:
     // --- code value panel (form1_code_panel.cpp) ---
     void GetColour(int index);
     void FillNotationList();
+
+    // --- screen capture and the container p1 (form1_capture.cpp) ---
+    // The zoom of the capture: the larger, the larger the copied screen area.
+    std::int16_t ZoomValue = 100;
+    // The close animation played when a capture starts (a 500 ms fade).
+    CoolAnimate* CoolAnimate1 = nullptr;
+    // One capture step, run by each tick of TmrGrab.
+    void CaptureStep();
+    platform::ScreenSource& ScreenService() const;
+    MessageBoxes& MessageService() const;
 
     // --- gradient strip (form1_gradient.cpp) ---
     void DrawGradient(PictureSurface* surface, int red, int green, int blue);
@@ -185,6 +199,12 @@ private:
     void ConnectCodePanel();
     void CopyCodeValue();
 
+    // form1_capture.cpp
+    void ConnectCapture();
+    void OnScreenMouseDown(Qt::MouseButton button);
+    void EndCapture();
+    void PickFromContainer(QPointF position);
+
     // form1_gradient.cpp
     void ConnectGradient();
     void OnGradientMouseMove(Qt::MouseButtons buttons, QPointF position);
@@ -194,6 +214,9 @@ private:
     Form1Services m_services;
     std::unique_ptr<Clipboard> m_ownClipboard;
     std::unique_ptr<SystemColours> m_ownSystemColours;
+    std::unique_ptr<platform::ScreenSource> m_ownScreenSource;
+    std::unique_ptr<MessageBoxes> m_ownMessageBoxes;
+    CapturePointerGrab* m_pointerGrab = nullptr;
     QImage m_banner;
     bool m_placed = false;
     int m_updateCount = 0;

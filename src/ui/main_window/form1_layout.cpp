@@ -85,6 +85,7 @@ Form1::Form1(AppState& state, const Form1Services& services, QWidget* parent)
     ConnectEntryFields();
     ConnectCodePanel();
     ConnectGradient();
+    ConnectCapture();
 }
 
 Form1::~Form1() = default;

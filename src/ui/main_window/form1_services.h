@@ -3,13 +3,19 @@
 namespace korvell {
 
 class Clipboard;
+class MessageBoxes;
 class SystemColours;
+namespace platform {
+class ScreenSource;
+}
 
 // The desktop services the main window uses. Each is owned by the program (or a test) and
 // outlives the window; a missing service makes the window use a default Qt one.
 struct Form1Services {
     Clipboard* clipboard = nullptr;
     SystemColours* systemColours = nullptr;
+    platform::ScreenSource* screenSource = nullptr; // the screen the capture copies from
+    MessageBoxes* messageBoxes = nullptr;
 };
 
 } // namespace korvell
