@@ -60,7 +60,7 @@ void BM_CaptureTick(benchmark::State& state) {
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_CaptureTick)->Arg(20)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CaptureTick)->Arg(20)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
 
 void BM_MemcpyContainerImage(benchmark::State& state) {
     std::vector<unsigned char> from(kImageBytes, 0x5A);
@@ -72,7 +72,7 @@ void BM_MemcpyContainerImage(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kImageBytes));
 }
-BENCHMARK(BM_MemcpyContainerImage)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemcpyContainerImage)->Unit(benchmark::kMicrosecond);
 
 // Resident memory after 100 ticks and after 10,000 (at the largest area, zoom 300).
 void BM_CaptureResidentMemory(benchmark::State& state) {
