@@ -17,7 +17,9 @@ namespace {
 korvell::AppState g_state;
 std::unique_ptr<korvell::Form1> g_form;
 
-korvell::Form1& Form() { return *g_form; }
+korvell::Form1& Form() {
+    return *g_form;
+}
 
 // One refresh as a bar change runs it: green alternates between two values.
 void BM_UpdateFromBarChange(benchmark::State& state) {
@@ -105,8 +107,12 @@ void ScrollDrag(benchmark::State& state, bool repaint) {
         form.hide();
     }
 }
-void BM_ScrollDrag256(benchmark::State& state) { ScrollDrag(state, false); }
-void BM_ScrollDrag256WithRepaint(benchmark::State& state) { ScrollDrag(state, true); }
+void BM_ScrollDrag256(benchmark::State& state) {
+    ScrollDrag(state, false);
+}
+void BM_ScrollDrag256WithRepaint(benchmark::State& state) {
+    ScrollDrag(state, true);
+}
 BENCHMARK(BM_ScrollDrag256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollDrag256WithRepaint)->Unit(benchmark::kMillisecond);
 

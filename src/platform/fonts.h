@@ -17,8 +17,7 @@ inline constexpr int kPixels6_75pt = 9;
 void InstallFontSubstitutions();
 
 // A font of the given family with its size in pixels.
-QFont LayoutFont(const QString& family, int pixelSize, bool bold = false,
-                 bool underline = false);
+QFont LayoutFont(const QString& family, int pixelSize, bool bold = false, bool underline = false);
 
 // MS Sans Serif 8.25 pt, the default font of the windows.
 inline QFont DefaultFont(bool bold = false, bool underline = false) {

@@ -22,8 +22,8 @@ namespace {
 // loop must keep running while xclip asks for it.
 QString ReadClipboardWithXclip() {
     QProcess xclip;
-    xclip.start(QStringLiteral("xclip"), {QStringLiteral("-o"), QStringLiteral("-selection"),
-                                          QStringLiteral("clipboard")});
+    xclip.start(QStringLiteral("xclip"),
+                {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")});
     if (!xclip.waitForStarted(5000)) {
         return QStringLiteral("<xclip did not start>");
     }

@@ -13,9 +13,9 @@ TEST_F(Form1Test, StartUpOpensOnBlackInEveryView) {
     Open();
     EXPECT_EQ(Bars(), (RGB{0, 0, 0}));
     const std::map<std::string, std::string> expected{
-        {"txtrgb(0)", "0"}, {"txtrgb(1)", "0"}, {"txtrgb(2)", "0"}, {"txtHex(0)", "0"},
-        {"txtHex(3)", "0"}, {"txtHex(4)", "0"}, {"Text1", "0"},     {"Text2", "0"},
-        {"Text3", "0"},     {"txt_C", "0"},     {"txt_M", "0"},     {"txt_Y", "0"},
+        {"txtrgb(0)", "0"}, {"txtrgb(1)", "0"},    {"txtrgb(2)", "0"}, {"txtHex(0)", "0"},
+        {"txtHex(3)", "0"}, {"txtHex(4)", "0"},    {"Text1", "0"},     {"Text2", "0"},
+        {"Text3", "0"},     {"txt_C", "0"},        {"txt_M", "0"},     {"txt_Y", "0"},
         {"txt_K", "255"},   {"txtShCol", "0-0-0"}, {"Text4", "0"},
     };
     EXPECT_EQ(Views(), expected);
@@ -37,9 +37,10 @@ TEST_F(Form1Test, ArrowStepRefreshesEveryViewOnce) {
     EXPECT_EQ(form->UpdateCount() - before, 1);
     EXPECT_EQ(Bars(), (RGB{255, 128, 0}));
     const std::map<std::string, std::string> expected{
-        {"txtrgb(0)", "255"}, {"txtrgb(1)", "128"}, {"txtrgb(2)", "0"},  {"txtHex(0)", "FF"},
-        {"txtHex(3)", "80"},  {"txtHex(4)", "0"},   {"Text1", "20"},     {"Text2", "240"},
-        {"Text3", "120"},     {"txt_C", "0"},       {"txt_M", "127"},    {"txt_Y", "255"},
+        {"txtrgb(0)", "255"}, {"txtrgb(1)", "128"},      {"txtrgb(2)", "0"},
+        {"txtHex(0)", "FF"},  {"txtHex(3)", "80"},       {"txtHex(4)", "0"},
+        {"Text1", "20"},      {"Text2", "240"},          {"Text3", "120"},
+        {"txt_C", "0"},       {"txt_M", "127"},          {"txt_Y", "255"},
         {"txt_K", "0"},       {"txtShCol", "255-128-0"}, {"Text4", "0"},
     };
     EXPECT_EQ(Views(), expected);
@@ -72,9 +73,9 @@ TEST_F(Form1Test, APickRefreshesOncePerChangedChannel) {
         if (c.pick >= 0) {
             EXPECT_EQ(state.Pick.PickedColor, c.pick);
         }
-        EXPECT_EQ(Text(QStringLiteral("txtShCol")),
-                  std::to_string(expected.red) + "-" + std::to_string(expected.green) + "-" +
-                      std::to_string(expected.blue));
+        EXPECT_EQ(Text(QStringLiteral("txtShCol")), std::to_string(expected.red) + "-" +
+                                                        std::to_string(expected.green) + "-" +
+                                                        std::to_string(expected.blue));
     }
 }
 
@@ -169,8 +170,8 @@ TEST_F(Form1Test, ThumbDragRefreshesAtEachMoveAndOnceMoreAtTheEnd) {
     option.sliderValue = bar->value();
     option.singleStep = bar->singleStep();
     option.pageStep = bar->pageStep();
-    const QRect thumb =
-        bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect thumb = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option,
+                                                     QStyle::SC_ScrollBarSlider, bar);
     const QPoint start = thumb.center();
     const int before = form->UpdateCount();
     Mouse(bar, QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);

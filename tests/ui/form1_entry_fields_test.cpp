@@ -16,18 +16,18 @@ TEST_F(Form1Test, RgbFieldTextSetsAllThreeBars) {
     };
     // From (12, 34, 56).
     const Case cases[] = {
-        {"256", 255, "255"},   // above 255: rewritten
+        {"256", 255, "255"}, // above 255: rewritten
         {"300", 255, "255"},
         {"12abc", 12, "12abc"}, // no channel change: no refresh, the text stays
         {"12.5", 12, "12.5"},   // halves to even
         {"13.5", 14, "14"},
-        {"", 0, "0"},           // cleared: 0, shown by the refresh
+        {"", 0, "0"}, // cleared: 0, shown by the refresh
         {"  40", 40, "40"},
         {"&H1F", 31, "31"},
-        {"-5", 0, "0"},             // below 0: limited, not a failure
-        {"70000", 255, "255"},      // beyond 16 bits: limited
+        {"-5", 0, "0"},        // below 0: limited, not a failure
+        {"70000", 255, "255"}, // beyond 16 bits: limited
         {"-70000", 0, "0"},
-        {"1E400", 255, "255"},      // no finite number
+        {"1E400", 255, "255"}, // no finite number
     };
     for (const Case& c : cases) {
         Open();
@@ -88,10 +88,10 @@ TEST_F(Form1Test, CmykKeysApplyTheTextsAsTheyStoodBeforeTheKey) {
         const char* blackText;
     };
     const Step steps[] = {
-        {Qt::Key_1, 255, "1"},       // applies the empty text: white
-        {Qt::Key_0, 252, "10"},      // applies 1 percent
-        {Qt::Key_0, 229, "100"},     // applies 10 percent
-        {Qt::Key_Return, 0, "100"},  // applies 100 percent
+        {Qt::Key_1, 255, "1"},      // applies the empty text: white
+        {Qt::Key_0, 252, "10"},     // applies 1 percent
+        {Qt::Key_0, 229, "100"},    // applies 10 percent
+        {Qt::Key_Return, 0, "100"}, // applies 100 percent
     };
     for (const Step& step : steps) {
         QTest::keyClick(black, step.key);
@@ -117,7 +117,7 @@ TEST_F(Form1Test, CmykToRgbTakesMagnitudesAndFailuresAsZero) {
         RGB rgb;
     };
     const Case cases[] = {
-        {"100", "0", "0", "100", {255, 0, 0}}, // 255 - 255 - 255: magnitude
+        {"100", "0", "0", "100", {255, 0, 0}},  // 255 - 255 - 255: magnitude
         {"0", "50", "0", "0", {255, 128, 255}}, // 50 * 2.55 lies just below 127.5
         {"abc", "", "0", "0", {255, 255, 255}},
         {"1e9", "0", "0", "0", {255, 255, 255}}, // does not fit in 16 bits: 0

@@ -63,7 +63,9 @@ struct RGB {
 inline std::ostream& operator<<(std::ostream& out, const RGB& c) {
     return out << "(" << c.red << ", " << c.green << ", " << c.blue << ")";
 }
-inline RGB Split(PackedColor v) { return RGB{v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF}; }
+inline RGB Split(PackedColor v) {
+    return RGB{v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF};
+}
 
 class Form1Test : public ::testing::Test {
 protected:
@@ -106,9 +108,9 @@ protected:
     // Every view the refresh writes, by object name.
     std::map<std::string, std::string> Views() const {
         std::map<std::string, std::string> views;
-        for (const char* name : {"txtrgb(0)", "txtrgb(1)", "txtrgb(2)", "txtHex(0)", "txtHex(3)",
-                                 "txtHex(4)", "Text1", "Text2", "Text3", "txt_C", "txt_M", "txt_Y",
-                                 "txt_K", "txtShCol", "Text4"}) {
+        for (const char* name :
+             {"txtrgb(0)", "txtrgb(1)", "txtrgb(2)", "txtHex(0)", "txtHex(3)", "txtHex(4)", "Text1",
+              "Text2", "Text3", "txt_C", "txt_M", "txt_Y", "txt_K", "txtShCol", "Text4"}) {
             views[name] = Text(QLatin1String(name));
         }
         return views;

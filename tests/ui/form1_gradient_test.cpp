@@ -71,9 +71,9 @@ TEST_F(GradientTest, DragPicksBandColoursWhileTheBandsStay) {
         Move(pickedRows[i]);
         EXPECT_TRUE(form->HoldGradient);
         EXPECT_EQ(Bars(), picks[i]);
-        EXPECT_EQ(Text(QStringLiteral("txtShCol")),
-                  std::to_string(picks[i].red) + "-" + std::to_string(picks[i].green) + "-" +
-                      std::to_string(picks[i].blue));
+        EXPECT_EQ(Text(QStringLiteral("txtShCol")), std::to_string(picks[i].red) + "-" +
+                                                        std::to_string(picks[i].green) + "-" +
+                                                        std::to_string(picks[i].blue));
         EXPECT_EQ(Grad()->Image(), bands) << "bands redrawn during the drag";
     }
     Release(At(rows[5]));

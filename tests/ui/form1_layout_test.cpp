@@ -115,15 +115,16 @@ TEST_F(Form1Test, CaptionsAreKeptVerbatim) {
     // Stored with the doubled ampersand, which the button shows as one "&" with no access key.
     EXPECT_EQ(capture->text(),
               QStringLiteral("Choose From Your Screen (Hold Mouse && Drag Over Area)"));
-    EXPECT_EQ(Find<QGroupBox>(QStringLiteral("Frame6"))->title(), QStringLiteral("Pick Your Color"));
+    EXPECT_EQ(Find<QGroupBox>(QStringLiteral("Frame6"))->title(),
+              QStringLiteral("Pick Your Color"));
     EXPECT_EQ(Find<QLabel>(QStringLiteral("Label12"))->text(),
               QStringLiteral("Switch WebSafe Colors To ON"));
     EXPECT_EQ(Find<QLabel>(QStringLiteral("Label7"))->text(),
               QStringLiteral("Copy This Value To Clipboard"));
     EXPECT_EQ(Find<QLabel>(QStringLiteral("Label5"))->text(),
               QStringLiteral("Cannot Decide? Launch Colorpedia"));
-    const char* zoomCaptions[][2] = {{"Option1", "450%"}, {"Option7", "150%"},
-                                     {"Option8", "100%"}, {"Option11", "50%"}};
+    const char* zoomCaptions[][2] = {
+        {"Option1", "450%"}, {"Option7", "150%"}, {"Option8", "100%"}, {"Option11", "50%"}};
     for (const auto& zoom : zoomCaptions) {
         EXPECT_EQ(Find<QRadioButton>(QLatin1String(zoom[0]))->text(), QLatin1String(zoom[1]));
     }
@@ -134,17 +135,16 @@ TEST_F(Form1Test, LinksAreUnderlinedInTheirColoursWithAHandCursor) {
         const char* name;
         PackedColor colour;
     } links[] = {
-        {"Label8", 0x00D77800},  {"Label12", 0x00ABABAB}, {"Label11", 0x00ABABAB},
-        {"Label4", 0x00ABABAB},  {"Label5", 0x00C000C0},  {"Label7", 0x00D77800},
-        {"Label2", 0x00D77800},  {"Label1", 0x00D77800},
+        {"Label8", 0x00D77800}, {"Label12", 0x00ABABAB}, {"Label11", 0x00ABABAB},
+        {"Label4", 0x00ABABAB}, {"Label5", 0x00C000C0},  {"Label7", 0x00D77800},
+        {"Label2", 0x00D77800}, {"Label1", 0x00D77800},
     };
     for (const auto& link : links) {
         const auto* label = Find<LinkLabel>(QLatin1String(link.name));
         ASSERT_NE(label, nullptr);
         EXPECT_TRUE(label->font().underline()) << link.name;
         EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor) << link.name;
-        EXPECT_EQ(label->palette().color(QPalette::WindowText), ToQColor(link.colour))
-            << link.name;
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), ToQColor(link.colour)) << link.name;
     }
     // Plain captions do not act.
     for (const char* name : {"Label10", "Label13", "Label25", "Label16", "Label29"}) {

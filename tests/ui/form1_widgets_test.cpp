@@ -1,10 +1,14 @@
 // The building blocks of the main window: the picture surface, the link label and the button.
 
+#include "platform/fonts.h"
+#include "platform/qt/qt_system_colours.h"
 #include "ui/widgets/chameleon_button.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/picture_surface.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,7 +24,9 @@ void Send(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button
     QApplication::sendEvent(widget, &event);
 }
 
-QRgb Rgb(PackedColor v) { return qRgb(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF); }
+QRgb Rgb(PackedColor v) {
+    return qRgb(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+}
 
 TEST(PictureSurface, FilledRectanglesIncludeBothCorners) {
     PictureSurface surface;
@@ -144,6 +150,44 @@ TEST(ChameleonButton, RaisesPressAndReleaseWithTheButtonAndClick) {
     Send(&button, QEvent::MouseButtonRelease, QPoint(500, 400), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(ups.count(), 3);
     EXPECT_EQ(clicks.count(), 1);
+}
+
+TEST(SystemColours, ClassicIndexesFollowTheDesktopPalette) {
+    QtSystemColours colours;
+    const QPalette palette = QGuiApplication::palette();
+    EXPECT_EQ(colours.Lookup(SysColour::Window), ToPacked(palette.color(QPalette::Base)));
+    EXPECT_EQ(colours.Lookup(SysColour::WindowText), ToPacked(palette.color(QPalette::Text)));
+    EXPECT_EQ(colours.Lookup(SysColour::Highlight), ToPacked(palette.color(QPalette::Highlight)));
+    EXPECT_EQ(colours.Lookup(SysColour::ButtonFace), ToPacked(palette.color(QPalette::Button)));
+    // Every value is a plain colour; the gap at 25 and unknown indexes give black.
+    for (std::uint32_t index = 0; index < SysColour::Count; ++index) {
+        EXPECT_EQ(colours.Lookup(index) & ~0x00FFFFFF, 0) << index;
+    }
+    for (std::uint32_t index : {25u, 31u, 0x00FFFFFFu, 0xFFFFFFFFu}) {
+        EXPECT_EQ(colours.Lookup(index), 0) << index;
+    }
+    // Through the pick register: a system colour reference resolves to the desktop's colour.
+    PickRegister pick;
+    pick.PickedColor = static_cast<PackedColor>(0x80000000u | SysColour::Highlight);
+    pick.SplitColor(colours.AsLookup());
+    const QColor highlight = palette.color(QPalette::Highlight);
+    EXPECT_EQ(pick.PickedRed, highlight.red());
+    EXPECT_EQ(pick.PickedGreen, highlight.green());
+    EXPECT_EQ(pick.PickedBlue, highlight.blue());
+}
+
+TEST(Fonts, LayoutFacesMapToInstalledFamiliesAtPixelSizes) {
+    InstallFontSubstitutions();
+    for (const QString& family : {kSansSerifFamily, kVerdanaFamily}) {
+        const QFont font = LayoutFont(family, kPixels8_25pt, true);
+        EXPECT_EQ(font.pixelSize(), 11);
+        EXPECT_TRUE(font.bold());
+        const QString used = QFontInfo(font).family();
+        EXPECT_TRUE(QFontDatabase::hasFamily(used)) << used.toStdString();
+    }
+    EXPECT_EQ(DefaultFont().pixelSize(), 11);
+    EXPECT_TRUE(DefaultFont(false, true).underline());
+    EXPECT_EQ(LayoutFont(kVerdanaFamily, kPixels6_75pt).pixelSize(), 9);
 }
 
 } // namespace

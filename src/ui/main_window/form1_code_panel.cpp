@@ -11,7 +11,9 @@
 namespace korvell {
 
 namespace {
-std::string Text(const QLineEdit* field) { return field->text().toStdString(); }
+std::string Text(const QLineEdit* field) {
+    return field->text().toStdString();
+}
 } // namespace
 
 void Form1::ConnectCodePanel() {

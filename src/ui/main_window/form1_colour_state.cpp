@@ -23,7 +23,9 @@ template <typename Step> void StandAlone(Step&& step) noexcept {
     }
 }
 
-QString Decimal(int value) { return QString::number(value); }
+QString Decimal(int value) {
+    return QString::number(value);
+}
 
 // The integer part of a field that must hold a channel value; nullopt when it is no number.
 std::optional<int> FlooredChannel(const QLineEdit* field) {
@@ -53,7 +55,9 @@ void Form1::ConnectColourState() {
     }
 }
 
-void Form1::OnBarChanged() { Update(); }
+void Form1::OnBarChanged() {
+    Update();
+}
 
 int Form1::SelectedNotation() const {
     const QList<QListWidgetItem*> selected = lstOp->selectedItems();

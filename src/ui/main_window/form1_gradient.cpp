@@ -14,8 +14,8 @@ void Form1::DrawGradient(PictureSurface* surface, int red, int green, int blue) 
     if (surface == nullptr) {
         return;
     }
-    for (const GradientBand& band : GradientBands(surface->OuterHeightTwips(),
-                                                  surface->OuterWidthTwips(), red, green, blue)) {
+    for (const GradientBand& band :
+         GradientBands(surface->OuterHeightTwips(), surface->OuterWidthTwips(), red, green, blue)) {
         surface->FillRect(band.left, band.top, band.right, band.bottom, band.colour);
     }
 }
@@ -33,6 +33,8 @@ void Form1::OnGradientMouseMove(Qt::MouseButtons buttons, QPointF position) {
     }
 }
 
-void Form1::OnGradientMouseUp() { HoldGradient = false; }
+void Form1::OnGradientMouseUp() {
+    HoldGradient = false;
+}
 
 } // namespace korvell

@@ -48,8 +48,12 @@ void PictureSurface::SetBackColor(PackedColor colour) {
     update();
 }
 
-void PictureSurface::SetPixelUnits() { m_units = Units::Pixels; }
-void PictureSurface::SetTwipUnits() { m_units = Units::Twips; }
+void PictureSurface::SetPixelUnits() {
+    m_units = Units::Pixels;
+}
+void PictureSurface::SetTwipUnits() {
+    m_units = Units::Twips;
+}
 
 void PictureSurface::SetUserScale(double width, double height) {
     m_units = Units::User;
@@ -123,7 +127,9 @@ void PictureSurface::SetBackgroundPicture(const QImage& picture) {
     Clear();
 }
 
-void PictureSurface::RemoveBackgroundPicture() { m_background = QImage(); }
+void PictureSurface::RemoveBackgroundPicture() {
+    m_background = QImage();
+}
 
 void PictureSurface::Clear() {
     EnsureImage();
@@ -145,9 +151,13 @@ QImage& PictureSurface::MutableImage() {
     return m_image;
 }
 
-void PictureSurface::ImageChanged() { update(); }
+void PictureSurface::ImageChanged() {
+    update();
+}
 
-void PictureSurface::ReleaseCapture() { m_captureReleased = true; }
+void PictureSurface::ReleaseCapture() {
+    m_captureReleased = true;
+}
 
 // The image follows the inner size; what was drawn stays where it was.
 void PictureSurface::EnsureImage() const {

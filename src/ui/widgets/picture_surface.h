@@ -47,7 +47,7 @@ public:
     PackedColor Point(double x, double y) const;
 
     void SetBackgroundPicture(const QImage& picture); // replaces it, then clears
-    void RemoveBackgroundPicture();                    // drops it without clearing
+    void RemoveBackgroundPicture();                   // drops it without clearing
     bool HasBackgroundPicture() const { return !m_background.isNull(); }
     const QImage& BackgroundPicture() const { return m_background; }
     void Clear();
