@@ -2,9 +2,11 @@
 
 #include "colour/colour.h"
 #include "platform/screen_source.h"
+#include "shell/cdialog.h"
 #include "shell/message_boxes.h"
 #include "ui/app_state.h"
 #include "ui/main_window/form1_services.h"
+#include "ui/palette_editor/editor_slot.h"
 
 #include <QImage>
 #include <QWidget>
@@ -12,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 class QGroupBox;
 class QLabel;
@@ -73,6 +76,19 @@ public:
     void CaptureStep();
     platform::ScreenSource& ScreenService() const;
     MessageBoxes& MessageService() const;
+
+    // --- palette panel (form1_palette_panel.cpp) ---
+    // Reads a palette file into WorkingPallet and draws it on PicPallet: 1; 0 when the file was
+    // no palette (the grid then keeps its picture).
+    std::int16_t OpenPallet(const std::string& path);
+    // The pick on PicPallet at a pixel: the colour shown there becomes the current colour.
+    // Only the left button picks.
+    void PalletMouseDown(Qt::MouseButton button, float X, float Y);
+    void LoadAnotherPallet(); // Label2
+    void CreateNewPallet();   // Label3
+    // The palette editor while it exists, else null.
+    frmnew* PalletEditor() const { return m_palletEditor.Get(); }
+    CDialog& DialogService() const;
 
     // --- gradient strip (form1_gradient.cpp) ---
     void DrawGradient(PictureSurface* surface, int red, int green, int blue);
@@ -205,6 +221,11 @@ private:
     void EndCapture();
     void PickFromContainer(QPointF position);
 
+    // form1_palette_panel.cpp
+    void ConnectPalettePanel();
+    frmnew* EnsurePalletEditor();
+    std::string ProgramFolder() const;
+
     // form1_gradient.cpp
     void ConnectGradient();
     void OnGradientMouseMove(Qt::MouseButtons buttons, QPointF position);
@@ -217,6 +238,9 @@ private:
     std::unique_ptr<platform::ScreenSource> m_ownScreenSource;
     std::unique_ptr<MessageBoxes> m_ownMessageBoxes;
     CapturePointerGrab* m_pointerGrab = nullptr;
+    std::unique_ptr<DialogRunner> m_ownDialogRunner;
+    std::unique_ptr<CDialog> m_ownDialog;
+    EditorSlot m_palletEditor;
     QImage m_banner;
     bool m_placed = false;
     int m_updateCount = 0;

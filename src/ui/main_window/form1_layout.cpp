@@ -86,6 +86,7 @@ Form1::Form1(AppState& state, const Form1Services& services, QWidget* parent)
     ConnectCodePanel();
     ConnectGradient();
     ConnectCapture();
+    ConnectPalettePanel();
 }
 
 Form1::~Form1() = default;

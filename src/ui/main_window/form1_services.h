@@ -1,7 +1,10 @@
 #pragma once
 
+#include <string>
+
 namespace korvell {
 
+class CDialog;
 class Clipboard;
 class MessageBoxes;
 class SystemColours;
@@ -16,6 +19,8 @@ struct Form1Services {
     SystemColours* systemColours = nullptr;
     platform::ScreenSource* screenSource = nullptr; // the screen the capture copies from
     MessageBoxes* messageBoxes = nullptr;
+    CDialog* dialog = nullptr; // the program's one shared dialog object
+    std::string programFolder; // where the palette folder lies; empty: the executable's folder
 };
 
 } // namespace korvell

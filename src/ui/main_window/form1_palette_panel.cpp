@@ -1,0 +1,104 @@
+// The palette panel of the main window: the grid PicPallet, the pick on it, and the links
+// "Load Another Pallet" and "Create A New Pallet".
+#include "ui/main_window/form1.h"
+
+#include "palette/pallet_file.h"
+#include "palette/paths.h"
+#include "shell/cdialog.h"
+#include "shell/message_boxes.h"
+#include "ui/palette_grid.h"
+#include "ui/palette_texts.h"
+#include "ui/widgets/link_label.h"
+#include "ui/widgets/picture_surface.h"
+
+#include <QCoreApplication>
+#include <QListWidget>
+#include <QScrollBar>
+
+namespace korvell {
+
+void Form1::ConnectPalettePanel() {
+    if (m_services.dialog == nullptr) {
+        m_ownDialogRunner = std::make_unique<QtDialogRunner>();
+        m_ownDialog = std::make_unique<CDialog>(*m_ownDialogRunner);
+        m_services.dialog = m_ownDialog.get();
+    }
+    connect(PicPallet, &PictureSurface::MouseDown, this,
+            [this](Qt::MouseButton button, Qt::MouseButtons, QPointF position) {
+                PalletMouseDown(button, static_cast<float>(position.x()),
+                                static_cast<float>(position.y()));
+            });
+    connect(Label2, &LinkLabel::Click, this, &Form1::LoadAnotherPallet);
+    connect(Label3, &LinkLabel::Click, this, &Form1::CreateNewPallet);
+}
+
+CDialog& Form1::DialogService() const {
+    return *m_services.dialog;
+}
+
+std::int16_t Form1::OpenPallet(const std::string& path) {
+    // A file that cannot be read at all is no palette either; the grid keeps its picture.
+    if (ReadPalletFile(path, m_state.WorkingPallet).status != PalletReadStatus::Palette)
+        return 0;
+    DrawPallet(*PicPallet, *PicCol, m_state.WorkingPallet, &SystemColourService());
+    return 1;
+}
+
+void Form1::PalletMouseDown(Qt::MouseButton button, float X, float Y) {
+    if (button != Qt::LeftButton)
+        return;
+    // The colour as displayed, not the record: the grid is a picture of the last palette drawn.
+    m_state.Pick.PickedColor = PicPallet->Point(X, Y);
+    Update(); // splits the pick into its channels first
+    hsbred->setValue(m_state.Pick.PickedRed);
+    hsbgreen->setValue(m_state.Pick.PickedGreen);
+    hsbblue->setValue(m_state.Pick.PickedBlue);
+    GetColour(SelectedNotation());
+}
+
+frmnew* Form1::EnsurePalletEditor() {
+    if (m_palletEditor.Get() == nullptr) {
+        PaletteEditorServices services;
+        services.dialog = &DialogService();
+        services.messageBoxes = &MessageService();
+        services.systemColours = &SystemColourService();
+        services.programFolder = ProgramFolder();
+        m_palletEditor.Set(new frmnew(m_state, services));
+    }
+    return m_palletEditor.Get();
+}
+
+void Form1::LoadAnotherPallet() {
+    // Every file dialog of this window is owned by the editor, which this creates (hidden, its
+    // start-up blanking WorkingPallet) when it does not exist yet.
+    CDialog& dialog = DialogService();
+    PrepareDialog(dialog, EnsurePalletEditor());
+    dialog.SetDialogTitle(PalletOpenTitle);
+    dialog.SetFilter(PalletFilter);
+    dialog.SetInitialDir(PalletFolder(ProgramFolder()));
+    dialog.ShowOpen();
+    if (!dialog.CancelError())
+        return;
+    if (GetExtension(dialog.FileName()) != PalletExtension) {
+        MessageService().Stop(this, QString::fromUtf8(NotPalletFormatText));
+        return;
+    }
+    if (OpenPallet(dialog.FileName()) == 1)
+        PalletMouseDown(Qt::LeftButton, 0.0f, 0.0f);
+    else
+        MessageService().Warn(this, QString::fromUtf8(MainPalletNotLoadedText));
+}
+
+void Form1::CreateNewPallet() {
+    frmnew* editor = EnsurePalletEditor();
+    editor->show();
+    editor->raise();
+    editor->activateWindow();
+}
+
+std::string Form1::ProgramFolder() const {
+    return m_services.programFolder.empty() ? QCoreApplication::applicationDirPath().toStdString()
+                                            : m_services.programFolder;
+}
+
+} // namespace korvell
