@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config       # build tools
     qt6-base-dev libgl-dev libxcb1-dev     # Qt 6 Widgets and the X11 calls behind screen capture
-    fonts-dejavu-core                      # the fonts the window's classic faces map to
+    fonts-dejavu-core fonts-liberation2    # the fonts the window's classic faces map to
     libgtest-dev libgmock-dev              # unit and window tests
     libbenchmark-dev                       # benchmarks
     xvfb xauth xdotool xclip x11-utils     # desktop tests: X server, real input, real clipboard
