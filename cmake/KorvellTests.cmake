@@ -1,7 +1,7 @@
-# korvell_add_tests(LABEL label DIR dir LIBS libs... [MAIN source] [ENV vars...])
+# korvell_add_tests(LABEL label DIR dir LIBS libs... [MAIN target] [ENV vars...])
 # Every *_test.cpp file in DIR becomes one GoogleTest executable registered with CTest under LABEL,
-# so adding a test file needs no edit here. MAIN replaces GoogleTest's own main (the Qt tests
-# need a QApplication before the first test runs).
+# so adding a test file needs no edit here. MAIN names a library whose main() replaces
+# GoogleTest's own (the Qt tests need a QApplication before the first test runs).
 function(korvell_add_tests)
     cmake_parse_arguments(ARG "" "LABEL;DIR;MAIN" "LIBS;ENV" ${ARGN})
     file(GLOB test_sources CONFIGURE_DEPENDS ${ARG_DIR}/*_test.cpp)
@@ -9,8 +9,8 @@ function(korvell_add_tests)
         get_filename_component(name ${source} NAME_WE)
         set(target ${ARG_LABEL}_${name})
         if(ARG_MAIN)
-            add_executable(${target} ${source} ${ARG_MAIN})
-            target_link_libraries(${target} PRIVATE GTest::gtest)
+            add_executable(${target} ${source})
+            target_link_libraries(${target} PRIVATE ${ARG_MAIN} GTest::gtest)
         else()
             add_executable(${target} ${source})
             target_link_libraries(${target} PRIVATE GTest::gtest GTest::gtest_main)
