@@ -296,6 +296,18 @@ TEST_F(PalletPanelTest, DestroyingTheMainWindowDestroysTheEditor) {
     EXPECT_TRUE(editor.isNull());
 }
 
+TEST_F(PalletPanelTest, ClosingTheMainWindowClosesTheShownEditor) {
+    form->show();
+    CreateNew();
+    QPointer<frmnew> editor = form->PalletEditor();
+    ASSERT_TRUE(editor && editor->isVisible());
+
+    EXPECT_TRUE(form->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull() || !editor->isVisible());
+    EXPECT_FALSE(form->isVisible());
+}
+
 TEST_F(PalletPanelTest, LoadThroughTheRealFileDialog) {
     QtDialogRunner realRunner;
     CDialog realDialog(realRunner);
