@@ -6,6 +6,7 @@
 #include "ui/widgets/banner_placeholder.h"
 #include "ui/widgets/button_icons.h"
 #include "ui/widgets/chameleon_button.h"
+#include "ui/widgets/classic_frame.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/picture_surface.h"
 
@@ -50,12 +51,6 @@ void SetBackground(QWidget* widget, const QColor& colour) {
 }
 
 // A captioned frame: an etched line around it, the caption on the top line near the left.
-const char* const kFrameStyle = "QGroupBox { background-color: white; border: 1px solid #b4b4b4;"
-                                " border-radius: 0px; margin-top: 6px; }"
-                                "QGroupBox::title { subcontrol-origin: margin;"
-                                " subcontrol-position: top left; left: 7px; top: -1px;"
-                                " padding: 0px 1px 0px 1px; }";
-
 QString ArrayName(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }
@@ -152,13 +147,10 @@ void Form1::ApplyWindowColours() {
 
 QGroupBox* Form1::MakeFrame(QWidget* parent, const char* name, const QString& caption, int x,
                             int y, int w, int h) {
-    auto* frame = new QGroupBox(caption, parent);
+    auto* frame = new ClassicFrame(caption, parent);
     frame->setObjectName(QLatin1String(name));
     frame->setGeometry(x, y, w, h);
     frame->setFont(DefaultFont());
-    frame->setStyleSheet(QLatin1String(kFrameStyle));
-    SetBackground(frame, ToQColor(kWhite));
-    SetTextColour(frame, QColor(0, 0, 0));
     return frame;
 }
 

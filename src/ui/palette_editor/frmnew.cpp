@@ -8,6 +8,7 @@
 #include "shell/message_boxes.h"
 #include "ui/palette_grid.h"
 #include "ui/palette_texts.h"
+#include "ui/widgets/classic_frame.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/picture_surface.h"
 
@@ -93,10 +94,9 @@ void frmnew::BuildLayout() {
     SetBackground(this, ToQColor(kWhite));
     setMouseTracking(true); // the marker hides when the pointer reaches the window's background
 
-    Frame1 = new QGroupBox(QStringLiteral("Customize Your Pallet"), this);
+    Frame1 = new ClassicFrame(QStringLiteral("Customize Your Pallet"), this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     Frame1->setGeometry(8, 8, 273, 153);
-    SetBackground(Frame1, ToQColor(kWhite));
     // Movement over the frame around the grid leaves the marker as it is.
     Frame1->setAttribute(Qt::WA_NoMousePropagation);
 
