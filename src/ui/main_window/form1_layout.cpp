@@ -9,6 +9,7 @@
 #include "ui/widgets/classic_frame.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/picture_surface.h"
+#include "ui/widgets/widget_colours.h"
 
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -35,22 +36,6 @@ constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }
 // Controls that are never seen sit below the client area.
 constexpr int kHiddenTop = Form1::kClientHeight + 8;
 
-void SetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    palette.setColor(QPalette::Text, colour);
-    widget->setPalette(palette);
-}
-
-void SetBackground(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    palette.setColor(widget->backgroundRole(), colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
-// A captioned frame: an etched line around it, the caption on the top line near the left.
 QString ArrayName(const char* name, int index) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(index);
 }

@@ -10,6 +10,7 @@
 #include "ui/palette_texts.h"
 #include "ui/widgets/classic_frame.h"
 #include "ui/widgets/link_label.h"
+#include "ui/widgets/widget_colours.h"
 #include "ui/widgets/picture_surface.h"
 
 #include <QApplication>
@@ -55,13 +56,6 @@ int CellCorner(float v) {
 
 std::int16_t ToInt16(int v) {
     return static_cast<std::int16_t>(std::clamp<int>(v, INT16_MIN, INT16_MAX));
-}
-
-void SetBackground(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 } // namespace
