@@ -37,8 +37,7 @@ BENCHMARK(BM_AllNotationsOfOneColour);
 void BM_SourcesForColour(benchmark::State& state) {
     std::uint32_t colour = 33023;
     for (auto _ : state) {
-        auto sources =
-            SourcesForColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+        auto sources = SourcesForColour(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
         benchmark::DoNotOptimize(sources);
         colour = (colour + 0x010307) & 0xFFFFFF;
     }

@@ -245,7 +245,7 @@ private:
     QImage m_banner;
     bool m_placed = false;
     int m_updateCount = 0;
-    int m_rgbWritesInRefresh = 0;        // > 0 while the refresh writes the RGB fields
+    int m_rgbWritesInRefresh = 0;          // > 0 while the refresh writes the RGB fields
     std::array<int, 3> m_dragStartValue{}; // bar values when a thumb drag began
 };
 

@@ -31,7 +31,9 @@ constexpr PackedColor kGrey = 0x00808080;
 constexpr PackedColor kMagenta = 0x00FF00FF;
 
 // Where the layout gives a value in twips that is not a whole pixel.
-constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }
+constexpr int TwipsToPixels(int twips) {
+    return (twips + 7) / 15;
+}
 
 // Controls that are never seen sit below the client area.
 constexpr int kHiddenTop = Form1::kClientHeight + 8;
@@ -71,7 +73,9 @@ Form1::Form1(AppState& state, const Form1Services& services, QWidget* parent)
 
 Form1::~Form1() = default;
 
-SystemColours& Form1::SystemColourService() const { return *m_services.systemColours; }
+SystemColours& Form1::SystemColourService() const {
+    return *m_services.systemColours;
+}
 
 QColor Form1::SysQColor(std::uint32_t index) const {
     return ToQColor(SystemColourService().Lookup(index));
@@ -106,18 +110,18 @@ void Form1::BuildLayout() {
     ApplyWindowColours();
 
     Frame6 = MakeFrame(this, "Frame6", QStringLiteral("Pick Your Color"), 8, 72, 729, 257);
-    Frame1 = MakeFrame(this, "Frame1", QStringLiteral("Customize Your Selected Color"), 8, 336,
-                       729, 201);
-    Frame7 = MakeFrame(this, "Frame7", QStringLiteral("Obtain Your Color Code Value"), 8, 544,
-                       729, 81);
+    Frame1 = MakeFrame(this, "Frame1", QStringLiteral("Customize Your Selected Color"), 8, 336, 729,
+                       201);
+    Frame7 =
+        MakeFrame(this, "Frame7", QStringLiteral("Obtain Your Color Code Value"), 8, 544, 729, 81);
     BuildCaptureFrame();
     BuildCustomizeFrame();
     BuildCodeFrame();
     BuildHiddenControls();
 
     // Over the banner's "Need Help ?" area, on top of everything else.
-    Label30 = MakeLink(this, "Label30", QString(), kBannerHelpLeft, kBannerHelpTop,
-                       SysColour::Highlight);
+    Label30 =
+        MakeLink(this, "Label30", QString(), kBannerHelpLeft, kBannerHelpTop, SysColour::Highlight);
     Label30->setFixedSize(kBannerHelpWidth, kBannerHelpHeight);
     Label30->raise();
 }
@@ -130,8 +134,8 @@ void Form1::ApplyWindowColours() {
     setAutoFillBackground(true);
 }
 
-QGroupBox* Form1::MakeFrame(QWidget* parent, const char* name, const QString& caption, int x,
-                            int y, int w, int h) {
+QGroupBox* Form1::MakeFrame(QWidget* parent, const char* name, const QString& caption, int x, int y,
+                            int w, int h) {
     auto* frame = new ClassicFrame(caption, parent);
     frame->setObjectName(QLatin1String(name));
     frame->setGeometry(x, y, w, h);
@@ -178,8 +182,8 @@ void Form1::BuildCaptureFrame() {
     p1->SetPixelUnits();
     p1->SetBackColor(SystemColourService().Lookup(SysColour::Window));
 
-    Label11 = MakeLink(Frame6, "Label11", QStringLiteral("Image Capture Zooming Factor:"), 16,
-                       160, SysColour::AppWorkspace, true);
+    Label11 = MakeLink(Frame6, "Label11", QStringLiteral("Image Capture Zooming Factor:"), 16, 160,
+                       SysColour::AppWorkspace, true);
 
     Picture2 = new QWidget(Frame6);
     Picture2->setObjectName(QStringLiteral("Picture2"));
@@ -193,10 +197,10 @@ void Form1::BuildCaptureFrame() {
         int width;
     };
     const Zoom zooms[] = {
-        {&Option1, "Option1", "450%", 0, 49},   {&Option2, "Option2", "400%", 56, 49},
-        {&Option3, "Option3", "350%", 112, 49}, {&Option4, "Option4", "300%", 168, 49},
-        {&Option5, "Option5", "250%", 224, 49}, {&Option6, "Option6", "200%", 280, 49},
-        {&Option7, "Option7", "150%", 336, 49}, {&Option8, "Option8", "100%", 392, 49},
+        {&Option1, "Option1", "450%", 0, 49},    {&Option2, "Option2", "400%", 56, 49},
+        {&Option3, "Option3", "350%", 112, 49},  {&Option4, "Option4", "300%", 168, 49},
+        {&Option5, "Option5", "250%", 224, 49},  {&Option6, "Option6", "200%", 280, 49},
+        {&Option7, "Option7", "150%", 336, 49},  {&Option8, "Option8", "100%", 392, 49},
         {&Option11, "Option11", "50%", 448, 41},
     };
     for (const Zoom& zoom : zooms) {
@@ -266,8 +270,8 @@ void Form1::BuildCustomizeFrame() {
     Label3 = MakeLink(Picture3, "Label3", QStringLiteral("Create A New Pallet"), 168, 160,
                       SysColour::Highlight);
 
-    Frame3 = MakeFrame(Picture3, "Frame3", QStringLiteral("Adjusted Color Values"), 280, 0, 225,
-                       177);
+    Frame3 =
+        MakeFrame(Picture3, "Frame3", QStringLiteral("Adjusted Color Values"), 280, 0, 225, 177);
     BuildAdjusterFrame();
 
     Frame4 = MakeFrame(Picture3, "Frame4", QStringLiteral("Gradient Variation"), 512, 0, 105, 121);
@@ -286,8 +290,8 @@ void Form1::BuildCustomizeFrame() {
     PicView->SetBorder(2);
     PicView->SetTwipUnits();
     PicView->SetBackColor(kGrey);
-    Label1 = MakeLink(Frame5, "Label1", QStringLiteral("Export As JPG"), 10, 101,
-                      SysColour::Highlight);
+    Label1 =
+        MakeLink(Frame5, "Label1", QStringLiteral("Export As JPG"), 10, 101, SysColour::Highlight);
 
     Label6 = MakeLink(Picture3, "Label6", QStringLiteral("Select A Color From Color Table"), 512,
                       128, SysColour::Highlight);
@@ -378,8 +382,8 @@ void Form1::BuildAdjusterFrame() {
 }
 
 void Form1::BuildCodeFrame() {
-    Label13 = MakeLabel(Frame7, "Label13", QStringLiteral("Select Desired Color Code Format:"), 8,
-                        16);
+    Label13 =
+        MakeLabel(Frame7, "Label13", QStringLiteral("Select Desired Color Code Format:"), 8, 16);
     Label13->setFont(DefaultFont(true));
     Label13->adjustSize();
     SetTextColour(Label13, SysQColor(SysColour::AppWorkspace));

@@ -10,8 +10,8 @@
 #include "ui/palette_texts.h"
 #include "ui/widgets/classic_frame.h"
 #include "ui/widgets/link_label.h"
-#include "ui/widgets/widget_colours.h"
 #include "ui/widgets/picture_surface.h"
+#include "ui/widgets/widget_colours.h"
 
 #include <QApplication>
 #include <QGroupBox>
