@@ -8,6 +8,7 @@
 #include "shell/message_boxes.h"
 #include "ui/palette_grid.h"
 #include "ui/palette_texts.h"
+#include "ui/pallet_dialog.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/picture_surface.h"
 
@@ -73,13 +74,11 @@ void Form1::LoadAnotherPallet() {
     // start-up blanking WorkingPallet) when it does not exist yet.
     CDialog& dialog = DialogService();
     PrepareDialog(dialog, EnsurePalletEditor());
-    dialog.SetDialogTitle(PalletOpenTitle);
-    dialog.SetFilter(PalletFilter);
-    dialog.SetInitialDir(PalletFolder(ProgramFolder()));
+    SetUpPalletDialog(dialog, PalletOpenTitle, PalletFolder(ProgramFolder()));
     dialog.ShowOpen();
     if (!dialog.CancelError())
         return;
-    if (GetExtension(dialog.FileName()) != PalletExtension) {
+    if (!HasPalletExtension(dialog.FileName())) {
         MessageService().Stop(this, QString::fromUtf8(NotPalletFormatText));
         return;
     }

@@ -8,6 +8,7 @@
 #include "shell/message_boxes.h"
 #include "ui/palette_grid.h"
 #include "ui/palette_texts.h"
+#include "ui/pallet_dialog.h"
 #include "ui/widgets/classic_frame.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/picture_surface.h"
@@ -203,14 +204,12 @@ void frmnew::LoadPallet(const std::string& path) {
 
 void frmnew::LoadPalletCommand() {
     CDialog& dialog = *m_services.dialog;
-    dialog.SetDialogTitle(PalletOpenTitle);
-    dialog.SetFilter(PalletFilter);
-    dialog.SetInitialDir(PalletFolderPath());
+    SetUpPalletDialog(dialog, PalletOpenTitle, PalletFolderPath());
     QPointer<frmnew> self(this);
     dialog.ShowOpen();
     if (self.isNull() || !dialog.CancelError())
         return;
-    if (GetExtension(dialog.FileName()) != PalletExtension) {
+    if (!HasPalletExtension(dialog.FileName())) {
         m_services.messageBoxes->Stop(this, QString::fromUtf8(NotPalletFormatText));
         return;
     }
@@ -219,15 +218,13 @@ void frmnew::LoadPalletCommand() {
 
 void frmnew::SavePalletCommand() {
     CDialog& dialog = *m_services.dialog;
-    dialog.SetDialogTitle(PalletSaveTitle);
-    dialog.SetFilter(PalletFilter);
-    dialog.SetInitialDir(PalletFolderPath());
+    SetUpPalletDialog(dialog, PalletSaveTitle, PalletFolderPath());
     QPointer<frmnew> self(this);
     dialog.ShowSave();
     if (self.isNull() || !dialog.CancelError())
         return;
     std::string path = dialog.FileName();
-    if (GetExtension(path) != PalletExtension)
+    if (!HasPalletExtension(path))
         path += ".pal";
     // The file is replaced whole or not at all; a failed save keeps the palette to try again.
     const PalletWriteResult result = WritePalletFile(path, m_state.WorkingPallet);
