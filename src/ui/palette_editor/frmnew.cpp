@@ -1,5 +1,6 @@
 #include "ui/palette_editor/frmnew.h"
 
+#include "colour/numbers.h"
 #include "palette/pallet_file.h"
 #include "palette/paths.h"
 #include "platform/fonts.h"
@@ -21,7 +22,6 @@
 #include <QPointer>
 
 #include <algorithm>
-#include <cmath>
 
 namespace korvell {
 
@@ -51,7 +51,7 @@ protected:
 // Top-left corner of the cell under a grid coordinate: the coordinate taken to the nearest
 // whole pixel (halves to even), then divided by 32 with the remainder dropped toward zero.
 int CellCorner(float v) {
-    const double pixel = std::nearbyint(std::clamp<double>(v, -1.0e6, 1.0e6));
+    const double pixel = RoundHalfEven(std::clamp<double>(v, -1.0e6, 1.0e6));
     return static_cast<int>(pixel) / PalletCellSize * PalletCellSize;
 }
 
