@@ -1,10 +1,10 @@
 # korvell_add_tests(LABEL label DIR dir LIBS libs... [MAIN target] [ENV vars...])
-# Every *_test.cpp file in DIR becomes one GoogleTest executable registered with CTest under LABEL,
-# so adding a test file needs no edit here. MAIN names a library whose main() replaces
+# Every *_test.cpp file in DIR and its subfolders becomes one GoogleTest executable registered
+# with CTest under LABEL, so adding a test file needs no edit here. MAIN names a library whose main() replaces
 # GoogleTest's own (the Qt tests need a QApplication before the first test runs).
 function(korvell_add_tests)
     cmake_parse_arguments(ARG "" "LABEL;DIR;MAIN" "LIBS;ENV" ${ARGN})
-    file(GLOB test_sources CONFIGURE_DEPENDS ${ARG_DIR}/*_test.cpp)
+    file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${ARG_DIR}/*_test.cpp)
     foreach(source IN LISTS test_sources)
         get_filename_component(name ${source} NAME_WE)
         set(target ${ARG_LABEL}_${name})
