@@ -1,11 +1,20 @@
 #include "ui/widgets/link_label.h"
 
+#include "ui/widgets/widget_colours.h"
+
 #include <QMouseEvent>
 
 namespace korvell {
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
     setTextFormat(Qt::PlainText);
+}
+
+void StyleAsLink(QLabel* link, QFont font, const QColor& colour) {
+    font.setUnderline(true);
+    link->setFont(font);
+    SetTextColour(link, colour);
+    link->setCursor(Qt::PointingHandCursor);
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent* event) {

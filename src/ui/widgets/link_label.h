@@ -22,4 +22,8 @@ private:
     bool m_pressed = false;
 };
 
+// Dresses a label as a command link: the font underlined, the text in the given colour, the hand
+// pointer over it. Every window's links are made through this one function.
+void StyleAsLink(QLabel* link, QFont font, const QColor& colour);
+
 } // namespace korvell
