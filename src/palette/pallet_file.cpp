@@ -1,10 +1,10 @@
 #include "palette/pallet_file.h"
 
+#include "palette/atomic_file.h"
+
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -16,7 +16,7 @@ namespace korvell {
 
 namespace {
 
-using FileBytes = std::array<unsigned char, PalletFileSize>;
+using FileBytes = std::array<std::uint8_t, PalletFileSize>;
 
 std::string Reason(int error) {
     return std::strerror(error);
@@ -47,13 +47,6 @@ public:
             ::close(m_fd);
         }
     }
-    int Get() const { return m_fd; }
-    // Closes now and reports the result (a delayed write error can show up only here).
-    int Close() {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
 
 private:
     int m_fd;
@@ -76,21 +69,6 @@ long ReadFully(int fd, unsigned char* data, std::size_t size) {
         done += static_cast<std::size_t>(got);
     }
     return static_cast<long>(done);
-}
-
-bool WriteFully(int fd, const unsigned char* data, std::size_t size) {
-    std::size_t done = 0;
-    while (done < size) {
-        const auto put = ::write(fd, data + done, size - done);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    return true;
 }
 
 void Decode(const FileBytes& bytes, PalletRecord& record) {
@@ -127,49 +105,6 @@ PalletReadResult ReadFailure(const std::string& path, const std::string& reason)
 
 PalletWriteResult WriteFailure(const std::string& path, const std::string& reason) {
     return {false, "Cannot save " + path + ": " + reason};
-}
-
-// The file a save replaces: the target itself, or for a symbolic link the file it points to,
-// so the link survives the save.
-std::string SaveTarget(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-            std::string target(resolved);
-            std::free(resolved);
-            return target;
-        }
-    }
-    return path;
-}
-
-// Creates a fresh temporary file beside `target`; the descriptor, or -1 with errno set.
-int CreateTemporary(const std::string& target, std::string& tempPath) {
-    static std::atomic<unsigned> counter{0};
-    const auto slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    // A shortened name keeps the temporary name within the file system's limit (255 bytes).
-    const std::string name =
-        (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, 200);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = folder + "." + name + ".tmp" + std::to_string(::getpid()) + "-" +
-                   std::to_string(counter.fetch_add(1));
-        // 0666 lets the umask decide, as for any newly created file.
-        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) {
-            return fd;
-        }
-    }
-    errno = EEXIST;
-    return -1;
-}
-
-void SyncFolder(const std::string& target) {
-    const int fd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd); // best effort: the data itself is already safe
-        ::close(fd);
-    }
 }
 
 } // namespace
@@ -216,55 +151,11 @@ PalletReadResult ReadPalletFile(const std::string& path, PalletRecord& record) {
 
 PalletWriteResult WritePalletFile(const std::string& path, PalletRecord& record) {
     record.Signature = {'P', 'a', 'l'};
-    if (path.empty()) {
-        return WriteFailure(path, "No file name");
-    }
-    if (path.back() == '/') {
-        return WriteFailure(path, Reason(IsFolder(path) ? EISDIR : ENOENT));
-    }
-    const std::string target = SaveTarget(path);
-
-    // A rename would replace a file the user has made read-only, or a folder or device that
-    // happens to bear the name: refuse those up front.
-    struct stat info {};
-    const bool replacing = ::stat(target.c_str(), &info) == 0;
-    if (replacing) {
-        if (S_ISDIR(info.st_mode)) {
-            return WriteFailure(path, Reason(EISDIR));
-        }
-        if (!S_ISREG(info.st_mode)) {
-            return WriteFailure(path, "Not a regular file");
-        }
-        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
-            return WriteFailure(path, Reason(errno));
-        }
-    }
-
-    std::string tempPath;
-    const int fd = CreateTemporary(target, tempPath);
-    if (fd < 0) {
-        return WriteFailure(path, Reason(errno));
-    }
-    Descriptor file(fd);
-    if (replacing) {
-        ::fchmod(fd, info.st_mode & 07777); // the palette keeps the access it had
-    }
     const FileBytes bytes = Encode(record);
-    int error = 0;
-    if (!WriteFully(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
-        error = errno;
+    const AtomicWriteResult written = WriteFileAtomically(path, bytes);
+    if (!written.ok) {
+        return WriteFailure(path, written.reason);
     }
-    if (file.Close() != 0 && error == 0) {
-        error = errno;
-    }
-    if (error == 0 && ::rename(tempPath.c_str(), target.c_str()) != 0) {
-        error = errno;
-    }
-    if (error != 0) {
-        ::unlink(tempPath.c_str());
-        return WriteFailure(path, Reason(error));
-    }
-    SyncFolder(target);
     record.Clear();
     return {true, {}};
 }

@@ -17,6 +17,8 @@
 namespace korvell {
 namespace {
 
+using test::FileSizeLimit;
+using test::FolderEntries;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
@@ -61,14 +63,6 @@ PalletRecord Garbage() {
 bool IsCleared(const PalletRecord& record) {
     return !record.HasValidSignature() && record.Signature == std::array<char, 3>{' ', ' ', ' '} &&
            std::all_of(record.Colors.begin(), record.Colors.end(), [](auto v) { return v == 0; });
-}
-
-std::vector<std::string> FolderEntries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        names.push_back(entry.path().filename().string());
-    }
-    return names;
 }
 
 TEST(PalletRecordTest, ClearBlanksSignatureAndZeroesEntries) {
@@ -383,27 +377,6 @@ TEST(WritePalletFileTest, SaveToPathThatCannotExistFailsAndKeepsRecord) {
     EXPECT_TRUE(std::filesystem::is_directory(folder / "folder.pal"));
 }
 
-// Limits the size of files this process may write, for the lifetime of the object.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG
-        rlimit limit{bytes, m_old.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_old{};
-    void (*m_oldHandler)(int) = nullptr;
-};
-
 // A save that fails half way through writing (here: the file size limit, which binds root as
 // well) leaves the existing palette byte for byte.
 TEST(WritePalletFileTest, SaveFailingMidWriteLeavesOldFileIntact) {
@@ -432,10 +405,8 @@ TEST(WritePalletFileTest, SaveIntoUnwritableFolderLeavesOldFileIntact) {
     EXPECT_EQ(ReadBytes(folder / "locked/warm.pal"), original);
 }
 
+// A file without any write bit is never replaced, by root neither.
 TEST(WritePalletFileTest, SaveOverReadOnlyFileFailsAndKeepsIt) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root";
-    }
     TempFolder folder;
     namespace fs = std::filesystem;
     const Bytes original = DistinctPalette();

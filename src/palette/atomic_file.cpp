@@ -1,0 +1,178 @@
+#include "palette/atomic_file.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korvell {
+
+namespace {
+
+AtomicWriteResult Failure(int error) {
+    return {false, std::strerror(error)};
+}
+
+AtomicWriteResult Failure(const char* reason) {
+    return {false, reason};
+}
+
+// The folder part of a path: "." for a bare name, "/" for a name in the root.
+std::string FolderOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// Closes a descriptor when it goes out of scope.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : m_fd(fd) {}
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    ~Descriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    // Closes now and reports the result (a delayed write error can show up only here).
+    int Close() {
+        const int result = ::close(m_fd);
+        m_fd = -1;
+        return result;
+    }
+
+private:
+    int m_fd;
+};
+
+bool WriteFully(int fd, const std::uint8_t* data, std::size_t size) {
+    std::size_t done = 0;
+    while (done < size) {
+        const auto put = ::write(fd, data + done, size - done);
+        if (put < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// The file a save replaces: the target itself, or for a symbolic link the file it points to,
+// so the link survives the save.
+std::string SaveTarget(const std::string& path) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
+            std::string target(resolved);
+            std::free(resolved);
+            return target;
+        }
+    }
+    return path;
+}
+
+// Creates a fresh temporary file beside `target`; the descriptor, or -1 with errno set.
+int CreateTemporary(const std::string& target, std::string& tempPath) {
+    static std::atomic<unsigned> counter{0};
+    const auto slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    // A shortened name keeps the temporary name within the file system's limit (255 bytes).
+    const std::string name =
+        (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, 200);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tempPath = folder + "." + name + ".tmp" + std::to_string(::getpid()) + "-" +
+                   std::to_string(counter.fetch_add(1));
+        // 0666 lets the umask decide, as for any newly created file.
+        const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) {
+            return fd;
+        }
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+void SyncFolder(const std::string& target) {
+    const int fd = ::open(FolderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd); // best effort: the data itself is already safe
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+AtomicWriteResult WriteFileAtomically(const std::string& path,
+                                      std::span<const std::uint8_t> bytes) {
+    if (path.empty()) {
+        return Failure("No file name");
+    }
+    if (path.back() == '/') {
+        return Failure(IsFolder(path) ? EISDIR : ENOENT);
+    }
+    const std::string target = SaveTarget(path);
+
+    // A rename would replace a file the user has made read-only, or a folder or device that
+    // happens to bear the name: refuse those up front. Root passes every access check, so a file
+    // without any write bit counts as read-only by its bits alone.
+    struct stat info {};
+    const bool replacing = ::stat(target.c_str(), &info) == 0;
+    if (replacing) {
+        if (S_ISDIR(info.st_mode)) {
+            return Failure(EISDIR);
+        }
+        if (!S_ISREG(info.st_mode)) {
+            return Failure("Not a regular file");
+        }
+        if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+            return Failure(EACCES);
+        }
+        if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0) {
+            return Failure(errno);
+        }
+    }
+
+    std::string tempPath;
+    const int fd = CreateTemporary(target, tempPath);
+    if (fd < 0) {
+        return Failure(errno);
+    }
+    Descriptor file(fd);
+    if (replacing) {
+        ::fchmod(fd, info.st_mode & 07777); // the file keeps the access it had
+    }
+    int error = 0;
+    if (!WriteFully(fd, bytes.data(), bytes.size()) || ::fsync(fd) != 0) {
+        error = errno;
+    }
+    if (file.Close() != 0 && error == 0) {
+        error = errno;
+    }
+    if (error == 0 && ::rename(tempPath.c_str(), target.c_str()) != 0) {
+        error = errno;
+    }
+    if (error != 0) {
+        ::unlink(tempPath.c_str());
+        return Failure(error);
+    }
+    SyncFolder(target);
+    return {true, {}};
+}
+
+} // namespace korvell
