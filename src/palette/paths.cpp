@@ -66,6 +66,17 @@ std::string GetExtension(std::string_view path) {
     return result;
 }
 
+std::string WithPictureExtension(std::string_view path, std::string_view extension) {
+    std::string wanted(extension);
+    std::transform(wanted.begin(), wanted.end(), wanted.begin(), AsciiUpper);
+    std::string result(path);
+    if (GetExtension(path) != wanted) {
+        result += '.';
+        result += extension;
+    }
+    return result;
+}
+
 std::string ResolveCaseInsensitive(std::string_view base, std::string_view relative) {
     // An empty base means the current folder; the result then stays relative.
     std::string result = base.empty() ? std::string() : AddSlash(base);

@@ -71,6 +71,32 @@ TEST(GetExtensionTest, DecidesWhetherSaveAppendsPal) {
     }
 }
 
+// The picture saves' naming rule: the command's extension in lower case is appended unless the
+// text after the last "." of the whole path is already that extension in some letter case.
+TEST(WithPictureExtensionTest, AppendsExtensionUnlessPathEndsInIt) {
+    const struct {
+        const char* chosen;
+        const char* extension;
+        const char* saved;
+    } cases[] = {
+        {"photo", "jpg", "photo.jpg"},
+        {"photo", "bmp", "photo.bmp"},
+        {"photo.jpg", "jpg", "photo.jpg"},
+        {"photo.JPG", "jpg", "photo.JPG"},
+        {"photo.Bmp", "bmp", "photo.Bmp"},
+        {"photo.jpeg", "jpg", "photo.jpeg.jpg"},
+        {"photo.jpg", "bmp", "photo.jpg.bmp"},
+        {"photo.", "jpg", "photo..jpg"},
+        {"/home/my.pictures/photo", "jpg", "/home/my.pictures/photo.jpg"},
+        {"/home/my.jpg/photo", "jpg", "/home/my.jpg/photo.jpg"}, // "JPG/PHOTO" is no match
+        {".jpg", "jpg", ".jpg"},
+        {"", "bmp", ".bmp"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WithPictureExtension(c.chosen, c.extension), c.saved) << '"' << c.chosen << '"';
+    }
+}
+
 TEST(ResolveCaseInsensitiveTest, FindsFolderAndFileWhateverTheirCase) {
     TempFolder program;
     std::filesystem::create_directory(program / "Pallets");
