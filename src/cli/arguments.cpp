@@ -1,8 +1,10 @@
 #include "cli/arguments.h"
 
+#include "cli/colour_argument.h"
 #include "colour/notations.h"
+#include "palette/paths.h"
 
-#include <cstdio>
+#include <optional>
 
 namespace korvell::cli {
 
@@ -12,216 +14,161 @@ bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-int HexDigit(char c) {
-    if (IsDigit(c)) {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
-        text.remove_suffix(1);
-    }
-    return text;
-}
-
-// A whole number made of decimal digits only, no more than `limit`.
-std::optional<long> WholeNumber(std::string_view text, long limit) {
-    if (text.empty()) {
-        return std::nullopt;
-    }
-    long value = 0;
-    for (char c : text) {
-        if (!IsDigit(c)) {
-            return std::nullopt;
-        }
-        value = value * 10 + (c - '0');
-        if (value > limit) {
-            return std::nullopt; // also keeps long digit strings from overflowing
-        }
-    }
-    return value;
-}
-
-std::optional<RgbTriple> ParseChannels(std::string_view text) {
-    RgbTriple colour;
-    std::int16_t* channels[] = {&colour.red, &colour.green, &colour.blue};
-    for (int i = 0; i < 3; ++i) {
-        const auto comma = text.find(',');
-        if ((i < 2) == (comma == std::string_view::npos)) {
-            return std::nullopt; // not exactly three parts
-        }
-        const auto value = WholeNumber(Trim(text.substr(0, comma)), 255);
-        if (!value) {
-            return std::nullopt;
-        }
-        *channels[i] = static_cast<std::int16_t>(*value);
-        text = i < 2 ? text.substr(comma + 1) : std::string_view();
-    }
-    return colour;
-}
-
-std::optional<RgbTriple> ParseHtml(std::string_view digits) {
-    if (digits.size() != 6) {
-        return std::nullopt;
-    }
-    int values[3];
-    for (int i = 0; i < 3; ++i) {
-        const int high = HexDigit(digits[2 * i]);
-        const int low = HexDigit(digits[2 * i + 1]);
-        if (high < 0 || low < 0) {
-            return std::nullopt;
-        }
-        values[i] = 16 * high + low;
-    }
-    return RgbTriple{static_cast<std::int16_t>(values[0]), static_cast<std::int16_t>(values[1]),
-                     static_cast<std::int16_t>(values[2])};
-}
-
-std::optional<RgbTriple> ParsePacked(std::string_view text) {
-    const auto value = WholeNumber(text, 0xFFFFFF);
-    if (!value) {
-        return std::nullopt;
-    }
-    return RgbTriple{static_cast<std::int16_t>(*value & 0xFF),
-                     static_cast<std::int16_t>((*value >> 8) & 0xFF),
-                     static_cast<std::int16_t>((*value >> 16) & 0xFF)};
-}
-
-std::string Quoted(std::string_view text) {
-    return "'" + Printable(text) + "'";
-}
-
-UsageError NotAColour(std::string_view text) {
-    std::string why;
-    if (text.find(',') != std::string_view::npos) {
-        why = "R,G,B needs three whole numbers 0-255";
-    } else if (!text.empty() && text.front() == '#') {
-        why = "#RRGGBB needs six hexadecimal digits";
-    } else if (!text.empty() && (IsDigit(text.front()) || text.front() == '-')) {
-        why = "a packed value must be a whole number 0-16777215";
-    } else {
-        why = "use R,G,B (0-255 each), #RRGGBB or a packed value 0-16777215";
-    }
-    return {Quoted(text) + " is not a colour: " + why};
-}
-
-} // namespace
-
-std::string Printable(std::string_view text) {
-    std::string result;
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-            result += escaped;
-        } else {
-            result += c;
-        }
-    }
-    return result;
-}
-
-std::optional<RgbTriple> ParseColour(std::string_view text) {
-    if (!text.empty() && text.front() == '#') {
-        return ParseHtml(text.substr(1));
-    }
-    if (text.find(',') != std::string_view::npos) {
-        return ParseChannels(text);
-    }
-    return ParsePacked(text);
-}
-
-std::variant<Request, UsageError> ParseArguments(const std::vector<std::string>& arguments) {
-    Request request;
+// Everything the options said, before the combination is checked.
+struct Options {
     std::optional<std::string> format;
     std::optional<std::string> palette;
+    std::optional<std::string> to;
     bool all = false;
+    bool contrast = false;
+    bool importGpl = false;
     std::vector<std::string> positional;
-    bool optionsEnded = false;
+};
 
-    // Help wins over anything else on the line, wherever it stands among the options.
+// --help wins over anything else on the line, wherever it stands among the options; --version
+// wins over the rest.
+std::optional<Request::Mode> InformationMode(const std::vector<std::string>& arguments) {
+    std::optional<Request::Mode> mode;
     for (const std::string& argument : arguments) {
         if (argument == "--") {
             break;
         }
         if (argument == "-h" || argument == "--help") {
-            request.mode = Request::Mode::Help;
-            return request;
+            return Request::Mode::Help;
+        }
+        if (argument == "--version") {
+            mode = Request::Mode::Version;
         }
     }
+    return mode;
+}
 
+std::optional<UsageError> ReadOptions(const std::vector<std::string>& arguments, Options& options) {
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
         const bool isOption = !optionsEnded && argument.size() > 1 && argument.front() == '-' &&
                               !IsDigit(argument[1]);
         if (!isOption) {
-            positional.push_back(argument);
+            options.positional.push_back(argument);
             continue;
         }
         if (argument == "--") {
             optionsEnded = true;
-        } else if (argument == "--all") {
-            all = true;
-        } else if (argument == "--format" || argument == "--palette" ||
-                   argument.starts_with("--format=") || argument.starts_with("--palette=")) {
-            const bool isFormat = argument.starts_with("--format");
-            const std::string name = isFormat ? "--format" : "--palette";
-            std::string value;
-            if (argument.size() > name.size()) {
-                value = argument.substr(name.size() + 1);
-            } else if (i + 1 < arguments.size()) {
-                value = arguments[++i];
-            } else {
-                return UsageError{name + " needs a value"};
+            continue;
+        }
+        if (argument == "--all" || argument == "--contrast" || argument == "--import-gpl") {
+            bool& flag = argument == "--all"        ? options.all
+                         : argument == "--contrast" ? options.contrast
+                                                    : options.importGpl;
+            flag = true;
+            continue;
+        }
+        std::optional<std::string>* slot = nullptr;
+        std::string name;
+        for (auto [candidate, target] :
+             {std::pair{"--format", &options.format}, std::pair{"--palette", &options.palette},
+              std::pair{"--to", &options.to}}) {
+            const std::string prefix = std::string(candidate) + "=";
+            if (argument == candidate || argument.starts_with(prefix)) {
+                slot = target;
+                name = candidate;
             }
-            auto& slot = isFormat ? format : palette;
-            if (slot) {
-                return UsageError{name + " is given more than once"};
-            }
-            slot = value;
-        } else {
+        }
+        if (slot == nullptr) {
             return UsageError{"unknown option " + Quoted(argument) + " (see --help)"};
         }
+        std::string value;
+        if (argument.size() > name.size()) {
+            value = argument.substr(name.size() + 1);
+        } else if (i + 1 < arguments.size()) {
+            value = arguments[++i];
+        } else {
+            return UsageError{name + " needs a value"};
+        }
+        if (*slot) {
+            return UsageError{name + " is given more than once"};
+        }
+        *slot = value;
     }
+    return std::nullopt;
+}
 
-    if (palette) {
-        if (format || all) {
-            return UsageError{"--palette cannot be combined with --format or --all"};
-        }
-        if (!positional.empty()) {
-            return UsageError{"--palette takes no colour, but " + Quoted(positional.front()) +
-                              " was given"};
-        }
-        if (palette->empty()) {
-            return UsageError{"--palette needs a file name"};
-        }
-        request.mode = Request::Mode::Palette;
-        request.palettePath = *palette;
-        return request;
+std::variant<Request, UsageError> PaletteRequest(const Options& options) {
+    if (options.format || options.all) {
+        return UsageError{"--palette cannot be combined with --format or --all"};
     }
-    if (format && all) {
+    if (!options.positional.empty()) {
+        return UsageError{"--palette takes no colour, but " + Quoted(options.positional.front()) +
+                          " was given"};
+    }
+    if (options.palette->empty()) {
+        return UsageError{"--palette needs a file name"};
+    }
+    Request request;
+    request.palettePath = *options.palette;
+    request.mode = Request::Mode::Palette;
+    if (options.to) {
+        const auto format = ExportFormatNamed(*options.to);
+        if (!format) {
+            return UsageError{"--to needs gpl, css, json or hex, not " + Quoted(*options.to)};
+        }
+        request.mode = Request::Mode::Export;
+        request.exportFormat = *format;
+    }
+    return request;
+}
+
+std::variant<Request, UsageError> ContrastRequest(const Options& options) {
+    if (options.positional.size() != 2) {
+        return UsageError{"--contrast needs exactly two colours (see --help)"};
+    }
+    Request request;
+    request.mode = Request::Mode::Contrast;
+    RgbTriple* slots[] = {&request.colour, &request.secondColour};
+    for (int i = 0; i < 2; ++i) {
+        const auto colour = ParseColour(options.positional[i]);
+        if (!colour) {
+            return UsageError{NotAColourMessage(options.positional[i])};
+        }
+        *slots[i] = *colour;
+    }
+    return request;
+}
+
+std::variant<Request, UsageError> ImportRequest(const Options& options) {
+    if (options.positional.size() != 2 || options.positional[0].empty() ||
+        options.positional[1].empty()) {
+        return UsageError{"--import-gpl needs a GIMP palette to read and a .pal file to write"};
+    }
+    const std::string& output = options.positional[1];
+    // The editor's palettes end in .pal; refusing other names also keeps swapped arguments
+    // from replacing the GIMP palette itself.
+    if (GetExtension(output) != "PAL") {
+        return UsageError{"the palette file to write must end in .pal, not " + Quoted(output)};
+    }
+    Request request;
+    request.mode = Request::Mode::ImportGpl;
+    request.gplPath = options.positional[0];
+    request.outputPath = output;
+    return request;
+}
+
+std::variant<Request, UsageError> ColourRequest(const Options& options) {
+    Request request;
+    if (options.format && options.all) {
         return UsageError{"--format and --all cannot be combined"};
     }
-    if (format) {
-        const auto index = WholeNumber(*format, NotationCount - 1);
+    if (options.format) {
+        const auto index = WholeNumber(*options.format, NotationCount - 1);
         if (!index) {
             return UsageError{"--format needs a notation number 0-" +
-                              std::to_string(NotationCount - 1) + ", not " + Quoted(*format)};
+                              std::to_string(NotationCount - 1) + ", not " +
+                              Quoted(*options.format)};
         }
         request.format = static_cast<int>(*index);
     }
+    const auto& positional = options.positional;
     if (positional.empty()) {
         return UsageError{"no colour given (see --help)"};
     }
@@ -231,11 +178,55 @@ std::variant<Request, UsageError> ParseArguments(const std::vector<std::string>&
     }
     const auto colour = ParseColour(positional.front());
     if (!colour) {
-        return NotAColour(positional.front());
+        return UsageError{NotAColourMessage(positional.front())};
     }
     request.colour = *colour;
-    request.mode = all ? Request::Mode::All : Request::Mode::Code;
+    request.mode = options.all ? Request::Mode::All : Request::Mode::Code;
     return request;
+}
+
+} // namespace
+
+std::variant<Request, UsageError> ParseArguments(const std::vector<std::string>& arguments) {
+    if (const auto mode = InformationMode(arguments)) {
+        Request request;
+        request.mode = *mode;
+        return request;
+    }
+    Options options;
+    if (auto error = ReadOptions(arguments, options)) {
+        return *error;
+    }
+
+    std::vector<std::string> actions;
+    if (options.palette) {
+        actions.push_back("--palette");
+    }
+    if (options.contrast) {
+        actions.push_back("--contrast");
+    }
+    if (options.importGpl) {
+        actions.push_back("--import-gpl");
+    }
+    if (actions.size() > 1) {
+        return UsageError{actions[0] + " and " + actions[1] + " cannot be combined"};
+    }
+    if (options.to && !options.palette) {
+        return UsageError{"--to needs --palette FILE"};
+    }
+    if (options.palette) {
+        return PaletteRequest(options);
+    }
+    if ((options.contrast || options.importGpl) && (options.format || options.all)) {
+        return UsageError{actions[0] + " cannot be combined with --format or --all"};
+    }
+    if (options.contrast) {
+        return ContrastRequest(options);
+    }
+    if (options.importGpl) {
+        return ImportRequest(options);
+    }
+    return ColourRequest(options);
 }
 
 } // namespace korvell::cli

@@ -7,9 +7,6 @@
 
 namespace korvell::cli {
 
-// The usage text printed by --help.
-std::string UsageText();
-
 // The code value of notation `index` (0-12) as the main window shows it after a refresh, with
 // a line feed.
 std::string CodeLine(const RgbTriple& colour, int index);

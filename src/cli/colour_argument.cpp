@@ -1,0 +1,143 @@
+#include "cli/colour_argument.h"
+
+#include <cstdio>
+
+namespace korvell::cli {
+
+namespace {
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+int HexDigit(char c) {
+    if (IsDigit(c)) {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+std::optional<RgbTriple> ParseChannels(std::string_view text) {
+    RgbTriple colour;
+    std::int16_t* channels[] = {&colour.red, &colour.green, &colour.blue};
+    for (int i = 0; i < 3; ++i) {
+        const auto comma = text.find(',');
+        if ((i < 2) == (comma == std::string_view::npos)) {
+            return std::nullopt; // not exactly three parts
+        }
+        const auto value = WholeNumber(Trim(text.substr(0, comma)), 255);
+        if (!value) {
+            return std::nullopt;
+        }
+        *channels[i] = static_cast<std::int16_t>(*value);
+        text = i < 2 ? text.substr(comma + 1) : std::string_view();
+    }
+    return colour;
+}
+
+std::optional<RgbTriple> ParseHtml(std::string_view digits) {
+    if (digits.size() != 6) {
+        return std::nullopt;
+    }
+    int values[3];
+    for (int i = 0; i < 3; ++i) {
+        const int high = HexDigit(digits[2 * i]);
+        const int low = HexDigit(digits[2 * i + 1]);
+        if (high < 0 || low < 0) {
+            return std::nullopt;
+        }
+        values[i] = 16 * high + low;
+    }
+    return RgbTriple{static_cast<std::int16_t>(values[0]), static_cast<std::int16_t>(values[1]),
+                     static_cast<std::int16_t>(values[2])};
+}
+
+std::optional<RgbTriple> ParsePacked(std::string_view text) {
+    const auto value = WholeNumber(text, 0xFFFFFF);
+    if (!value) {
+        return std::nullopt;
+    }
+    return RgbTriple{static_cast<std::int16_t>(*value & 0xFF),
+                     static_cast<std::int16_t>((*value >> 8) & 0xFF),
+                     static_cast<std::int16_t>((*value >> 16) & 0xFF)};
+}
+
+} // namespace
+
+std::optional<long> WholeNumber(std::string_view text, long limit) {
+    if (text.empty()) {
+        return std::nullopt;
+    }
+    long value = 0;
+    for (char c : text) {
+        if (!IsDigit(c)) {
+            return std::nullopt;
+        }
+        value = value * 10 + (c - '0');
+        if (value > limit) {
+            return std::nullopt; // also keeps long digit strings from overflowing
+        }
+    }
+    return value;
+}
+
+std::string Printable(std::string_view text) {
+    std::string result;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            result += escaped;
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+std::string Quoted(std::string_view text) {
+    return "'" + Printable(text) + "'";
+}
+
+std::optional<RgbTriple> ParseColour(std::string_view text) {
+    if (!text.empty() && text.front() == '#') {
+        return ParseHtml(text.substr(1));
+    }
+    if (text.find(',') != std::string_view::npos) {
+        return ParseChannels(text);
+    }
+    return ParsePacked(text);
+}
+
+std::string NotAColourMessage(std::string_view text) {
+    std::string why;
+    if (text.find(',') != std::string_view::npos) {
+        why = "R,G,B needs three whole numbers 0-255";
+    } else if (!text.empty() && text.front() == '#') {
+        why = "#RRGGBB needs six hexadecimal digits";
+    } else if (!text.empty() && (IsDigit(text.front()) || text.front() == '-')) {
+        why = "a packed value must be a whole number 0-16777215";
+    } else {
+        why = "use R,G,B (0-255 each), #RRGGBB or a packed value 0-16777215";
+    }
+    return Quoted(text) + " is not a colour: " + why;
+}
+
+} // namespace korvell::cli
