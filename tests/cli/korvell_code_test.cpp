@@ -1,3 +1,4 @@
+#include "pallet_bytes.h"
 #include "run_cli.h"
 
 #include "../palette/temp_folder.h"
@@ -7,6 +8,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,6 +18,7 @@ namespace korvell {
 namespace {
 
 using test::CliRun;
+using test::PalletBytes;
 using test::RunCli;
 using testing::HasSubstr;
 using testing::StartsWith;
@@ -109,7 +114,11 @@ TEST(KorvellCodeTest, HelpGoesToStandardOutput) {
         const CliRun run = RunCli(arguments);
         EXPECT_EQ(run.status, 0);
         EXPECT_THAT(run.out, StartsWith("Usage: korvell-code"));
-        EXPECT_THAT(run.out, HasSubstr("--palette FILE"));
+        for (const char* option :
+             {"--palette FILE [--to gpl|css|json|hex]", "--import-gpl IN.gpl OUT.pal",
+              "--contrast COLOR COLOR", "--version", "Exit status"}) {
+            EXPECT_THAT(run.out, HasSubstr(option));
+        }
         EXPECT_THAT(run.out, HasSubstr("12  Microsoft Visual Basic\n"));
         EXPECT_EQ(run.err, "");
     }
@@ -151,6 +160,29 @@ TEST(KorvellCodeTest, BadArgumentsGiveOneLineAndStatusTwo) {
         {"--palette", "a.pal", "0"},
         {"--palette", "a.pal", "--all"},
         {"--palette", "a.pal", "--format", "1"},
+        {"--palette", "a.pal", "--to"},
+        {"--palette", "a.pal", "--to", "GPL"},
+        {"--palette", "a.pal", "--to", "png"},
+        {"--palette", "a.pal", "--to", "gpl", "--to", "css"},
+        {"--to", "gpl"},
+        {"--to", "gpl", "0,0,0"},
+        {"--contrast"},
+        {"--contrast", "0"},
+        {"--contrast", "0", "1", "2"},
+        {"--contrast", "#12345", "0"},
+        {"--contrast", "0", "256,0,0"},
+        {"--contrast", "--all", "0", "0"},
+        {"--contrast", "--format", "1", "0", "0"},
+        {"--contrast", "--palette", "a.pal"},
+        {"--contrast", "--import-gpl", "a.gpl", "b.pal"},
+        {"--import-gpl"},
+        {"--import-gpl", "a.gpl"},
+        {"--import-gpl", "a.gpl", "b.pal", "c.pal"},
+        {"--import-gpl", "", "b.pal"},
+        {"--import-gpl", "a.gpl", ""},
+        {"--import-gpl", "a.gpl", "b.gpl"}, // swapped or mistyped: never write over a .gpl
+        {"--import-gpl", "a.gpl", "b"},
+        {"--import-gpl", "--palette", "a.pal", "a.gpl", "b.pal"},
     };
     for (const auto& arguments : cases) {
         SCOPED_TRACE(testing::PrintToString(arguments));
@@ -163,6 +195,18 @@ TEST(KorvellCodeTest, BadArgumentsGiveOneLineAndStatusTwo) {
     }
 }
 
+// The version comes from the project's declaration, so the two cannot drift apart.
+TEST(KorvellCodeTest, VersionIsTheProjectVersion) {
+    std::ifstream file(std::string(test::kDataDir) + "/../../CMakeLists.txt");
+    const std::string cmake{std::istreambuf_iterator<char>(file), {}};
+    std::smatch match;
+    ASSERT_TRUE(std::regex_search(cmake, match,
+                                  std::regex(R"(project\(KorvellColorPicker VERSION ([0-9.]+))")));
+    ExpectSuccess(RunCli({"--version"}), "korvell-code " + match[1].str() + "\n");
+    ExpectSuccess(RunCli({"0", "--version"}), "korvell-code " + match[1].str() + "\n");
+    EXPECT_THAT(RunCli({"--version", "--help"}).out, StartsWith("Usage: "));
+}
+
 TEST(KorvellCodeTest, BadColourMessageNamesTheArgument) {
     const CliRun run = RunCli({"300,0,0"});
     EXPECT_THAT(run.err, HasSubstr("'300,0,0' is not a colour"));
@@ -170,17 +214,6 @@ TEST(KorvellCodeTest, BadColourMessageNamesTheArgument) {
 }
 
 // ---- palette files ----
-
-std::vector<unsigned char> PalletBytes(const char* signature,
-                                       const std::vector<std::uint32_t>& entries) {
-    std::vector<unsigned char> bytes(signature, signature + 3);
-    for (std::uint32_t value : entries) {
-        for (int i = 0; i < 4; ++i) {
-            bytes.push_back(static_cast<unsigned char>(value >> (8 * i)));
-        }
-    }
-    return bytes;
-}
 
 TEST(KorvellCodeTest, PrintsPaletteAsFiveRowsOfNine) {
     test::TempFolder folder;
