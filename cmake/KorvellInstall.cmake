@@ -41,16 +41,20 @@ if(TARGET korvell-color-picker)
     install(FILES ${KORVELL_PACKAGING_DIR}/${KORVELL_APP_ID}.metainfo.xml
             DESTINATION share/metainfo)
 
-    # The icons come from the artwork generator; whatever of them exists is installed, and the
-    # glob re-runs the configuration when icons appear or go.
+    # The icons come from the artwork generator, one folder per size (named 48 or 48x48);
+    # whatever of them exists is installed, and the glob re-runs the configuration when icons
+    # appear or go.
     set(korvell_icon_dir ${PROJECT_SOURCE_DIR}/resources/artwork/icons)
     file(GLOB korvell_icons CONFIGURE_DEPENDS
          ${korvell_icon_dir}/*/${KORVELL_APP_ID}.png ${korvell_icon_dir}/scalable/${KORVELL_APP_ID}.svg)
     foreach(size 256 128 72 64 48 32 24 16)
-        set(icon ${korvell_icon_dir}/${size}/${KORVELL_APP_ID}.png)
-        if(icon IN_LIST korvell_icons)
-            install(FILES ${icon} DESTINATION share/icons/hicolor/${size}x${size}/apps)
-        endif()
+        foreach(folder ${size}x${size} ${size})
+            set(icon ${korvell_icon_dir}/${folder}/${KORVELL_APP_ID}.png)
+            if(icon IN_LIST korvell_icons)
+                install(FILES ${icon} DESTINATION share/icons/hicolor/${size}x${size}/apps)
+                break()
+            endif()
+        endforeach()
     endforeach()
     set(icon ${korvell_icon_dir}/scalable/${KORVELL_APP_ID}.svg)
     if(icon IN_LIST korvell_icons)
@@ -94,12 +98,13 @@ if(KORVELL_BUILD_TESTS)
     set(korvell_install_test ${PROJECT_SOURCE_DIR}/tests/install/install_test.sh)
     add_test(NAME install_layout
              COMMAND ${korvell_install_test} layout ${CMAKE_BINARY_DIR} ${korvell_with_ui})
-    set_tests_properties(install_layout PROPERTIES LABELS unit TIMEOUT 300)
+    set_tests_properties(install_layout PROPERTIES LABELS unit TIMEOUT 300 SKIP_RETURN_CODE 77)
     if(korvell_with_ui)
         # The installed program started from bin/ on the test script's X server.
         add_test(NAME install_desktop_start
                  COMMAND ${korvell_install_test} start ${CMAKE_BINARY_DIR} ${korvell_with_ui})
-        set_tests_properties(install_desktop_start PROPERTIES LABELS desktop TIMEOUT 300)
+        set_tests_properties(install_desktop_start PROPERTIES LABELS desktop TIMEOUT 300
+                                                          SKIP_RETURN_CODE 77)
     endif()
 endif()
 

@@ -1,0 +1,240 @@
+#!/usr/bin/env bash
+# Installs a build tree into a temporary DESTDIR and checks what a user's machine would get.
+#
+#   install_test.sh layout BUILD_DIR WITH_UI   the installed tree: links, files beside the program,
+#                                              desktop entry, metainfo, icons, man pages, validators,
+#                                              the installed korvell-code run through its link
+#   install_test.sh start BUILD_DIR WITH_UI    the installed program started from bin/ on $DISPLAY
+#
+# WITH_UI is 1 when the desktop program is built. Exits 77 (skipped) when a mode cannot run here.
+set -uo pipefail
+
+mode=${1:?mode}
+build=$(cd "${2:?build folder}" && pwd)
+withUi=${3:?with ui}
+sourceDir=$(cd "$(dirname "$0")/../.." && pwd)
+appId=org.korvell.ColorPicker
+programDir=lib/korvell-color-picker
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/korvell-install.XXXXXX")
+guiPid=
+cleanup() {
+    [ -n "$guiPid" ] && kill "$guiPid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+note() { echo "-- $*"; }
+
+# cmake --install DESTDIR PREFIX: the install log is shown only when it fails.
+install_tree() {
+    if ! DESTDIR=$1 cmake --install "$build" --prefix "$2" >"$work/install.log" 2>&1; then
+        cat "$work/install.log" >&2
+        echo "FAIL: cmake --install (DESTDIR=$1, prefix $2)" >&2
+        exit 1
+    fi
+}
+
+programs=(korvell-code)
+[ "$withUi" = 1 ] && programs+=(korvell-color-picker)
+
+# A link in bin/ must be relative (it survives DESTDIR and packaging) and end at the real program
+# in the program folder, so the program finds its files beside itself.
+check_links() {
+    local root=$1 program link
+    for program in "${programs[@]}"; do
+        link=$root/bin/$program
+        if [ ! -L "$link" ]; then
+            fail "bin/$program is not a link"
+            continue
+        fi
+        [ "$(readlink "$link")" = "../$programDir/$program" ] ||
+            fail "bin/$program points to '$(readlink "$link")', not ../$programDir/$program"
+        [ "$(readlink -f "$link")" = "$(readlink -f "$root/$programDir/$program")" ] ||
+            fail "bin/$program does not resolve to $programDir/$program"
+        [ -f "$root/$programDir/$program" ] && [ ! -L "$root/$programDir/$program" ] &&
+            [ -x "$root/$programDir/$program" ] ||
+            fail "$programDir/$program is not an executable file"
+    done
+}
+
+# Width and height of a PNG from its header (big-endian, bytes 16 to 23).
+png_size() {
+    od -An -tu1 -j16 -N8 "$1" |
+        awk '{ printf "%dx%d", (($1*256+$2)*256+$3)*256+$4, (($5*256+$6)*256+$7)*256+$8 }'
+}
+
+check_layout() {
+    install_tree "$work/dest" /usr
+    local root=$work/dest/usr
+    check_links "$root"
+
+    # The palettes beside the program, byte for byte.
+    local pallet="$root/$programDir/Pallets/Windows XP.pal"
+    cmp -s "$sourceDir/resources/Pallets/Windows XP.pal" "$pallet" ||
+        fail "Pallets/Windows XP.pal missing or different beside the program"
+
+    # Nothing lands outside the places the package owns (no headers or test programs).
+    local stray
+    stray=$(cd "$work/dest" && find . \( -type f -o -type l \) |
+        grep -Ev '^\./usr/(bin/korvell-(code|color-picker)|lib/korvell-color-picker/.+|share/(applications|metainfo)/org\.korvell\.ColorPicker\..+|share/icons/hicolor/[^/]+/apps/org\.korvell\.ColorPicker\.(png|svg)|share/man/man1/korvell-[a-z-]+\.1(\.gz)?)$')
+    [ -z "$stray" ] || fail "files outside the expected layout:"$'\n'"$stray"
+
+    if [ "$withUi" = 1 ]; then
+        local desktop=$root/share/applications/$appId.desktop
+        local metainfo=$root/share/metainfo/$appId.metainfo.xml
+        cmp -s "$sourceDir/packaging/$appId.desktop" "$desktop" || fail "desktop entry missing"
+        cmp -s "$sourceDir/packaging/$appId.metainfo.xml" "$metainfo" || fail "metainfo missing"
+
+        # The entry starts a program that is installed, under the icon name the icons carry.
+        local exec icon
+        exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+        [ -n "$exec" ] && [ -x "$root/bin/$exec" ] || fail "Exec '$exec' is not installed in bin/"
+        icon=$(sed -n 's/^Icon=//p' "$desktop")
+        [ "$icon" = "$appId" ] || fail "Icon is '$icon', not $appId"
+        grep -q "<launchable type=\"desktop-id\">$appId.desktop</launchable>" "$metainfo" ||
+            fail "metainfo does not launch $appId.desktop"
+        local binary
+        for binary in $(sed -n 's:.*<binary>\(.*\)</binary>.*:\1:p' "$metainfo"); do
+            [ -x "$root/bin/$binary" ] || fail "metainfo provides '$binary', not installed in bin/"
+        done
+
+        if command -v desktop-file-validate >/dev/null; then
+            desktop-file-validate "$desktop" || fail "desktop-file-validate"
+        else
+            note "SKIPPED desktop-file-validate: not installed (Debian package desktop-file-utils)"
+        fi
+        if command -v appstreamcli >/dev/null; then
+            appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+        else
+            note "SKIPPED appstreamcli validate: not installed (Debian package appstream)"
+        fi
+
+        # Every generated icon is installed under its size, and a PNG's pixels match its folder.
+        local iconDir=$sourceDir/resources/artwork/icons found=0 source size target
+        for source in "$iconDir"/*/"$appId".png; do
+            [ -f "$source" ] || continue
+            found=$((found + 1))
+            size=$(basename "$(dirname "$source")") # 48 or 48x48
+            size=${size%%x*}
+            target=$root/share/icons/hicolor/${size}x${size}/apps/$appId.png
+            cmp -s "$source" "$target" || {
+                fail "icon $size missing from share/icons/hicolor/${size}x${size}/apps"
+                continue
+            }
+            [ "$(png_size "$target")" = "${size}x${size}" ] ||
+                fail "icon in ${size}x${size} is $(png_size "$target")"
+        done
+        if [ -f "$iconDir/scalable/$appId.svg" ]; then
+            found=$((found + 1))
+            cmp -s "$iconDir/scalable/$appId.svg" "$root/share/icons/hicolor/scalable/apps/$appId.svg" ||
+                fail "scalable icon missing"
+        fi
+        [ "$found" -gt 0 ] || note "no icons generated yet in resources/artwork/icons: none checked"
+    fi
+
+    # Man pages, compressed or plain, same text as their sources, rendering without warnings.
+    local page name installed text
+    for page in "$sourceDir"/docs/man/*.1; do
+        [ -f "$page" ] || continue
+        name=$(basename "$page")
+        installed=$root/share/man/man1/$name
+        if [ -f "$installed.gz" ]; then
+            text=$(gzip -dc "$installed.gz")
+            installed=$installed.gz
+        elif [ -f "$installed" ]; then
+            text=$(cat "$installed")
+        else
+            fail "man page $name not installed"
+            continue
+        fi
+        [ "$text" = "$(cat "$page")" ] || fail "installed $name differs from docs/man/$name"
+        if command -v man >/dev/null; then
+            local warnings
+            warnings=$(MANWIDTH=80 man --warnings -l "$installed" 2>&1 >/dev/null)
+            [ -z "$warnings" ] || fail "man page $name renders with warnings:"$'\n'"$warnings"
+        fi
+    done
+
+    # The installed korvell-code, run through its link from elsewhere, reads the palette that
+    # lies beside the program and answers with the project's version.
+    local out version
+    out=$(cd / && "$root/bin/korvell-code" --palette "$pallet" 2>&1) ||
+        fail "installed korvell-code --palette failed: $out"
+    [ "$(grep -o '#[0-9A-F]\{6\}' <<<"$out" | wc -l)" -eq 45 ] ||
+        fail "installed korvell-code --palette did not print 45 colours: $out"
+    version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+    out=$(cd / && "$root/bin/korvell-code" --version 2>&1) || fail "korvell-code --version failed"
+    [[ "$out" == *"$version"* ]] || fail "korvell-code --version says '$out', not $version"
+
+    # Installing again over the same tree keeps the links (the package manager's upgrade path
+    # does the same).
+    install_tree "$work/dest" /usr
+    check_links "$root"
+
+    # A plain prefix without DESTDIR, as `cmake --install build --prefix ~/.local` does.
+    install_tree "" "$work/prefix"
+    check_links "$work/prefix"
+    "$work/prefix/bin/korvell-code" --help >/dev/null || fail "korvell-code --help in a plain prefix"
+}
+
+check_start() {
+    if [ "$withUi" != 1 ]; then
+        echo "SKIPPED: the desktop program is not built"
+        exit 77
+    fi
+    if [ -z "${DISPLAY:-}" ] || ! command -v xdotool >/dev/null || ! command -v xwininfo >/dev/null; then
+        echo "SKIPPED: needs DISPLAY, xdotool and xwininfo (scripts/test.sh starts Xvfb)"
+        exit 77
+    fi
+    install_tree "$work/dest" /usr
+    local root=$work/dest/usr
+    mkdir -m 700 "$work/runtime"
+    (cd / && XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=xcb exec "$root/bin/korvell-color-picker") \
+        >"$work/gui.log" 2>&1 &
+    guiPid=$!
+
+    local windows="" i
+    for i in $(seq 150); do
+        windows=$(xdotool search --onlyvisible --pid "$guiPid" 2>/dev/null)
+        [ -n "$windows" ] && break
+        kill -0 "$guiPid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$windows" ] || fail "the installed program showed no window within 15 s"
+
+    # Past the start sequence: the program is still running and shows only its big windows (the
+    # splash, the main window), no message box such as the missing default palette's warning.
+    sleep 2
+    kill -0 "$guiPid" 2>/dev/null || fail "the installed program ended during its start"
+    local window width height
+    for window in $(xdotool search --onlyvisible --pid "$guiPid" 2>/dev/null); do
+        width=$(xwininfo -id "$window" | sed -n 's/^ *Width: //p')
+        height=$(xwininfo -id "$window" | sed -n 's/^ *Height: //p')
+        note "window $(xwininfo -id "$window" | sed -n 's/^xwininfo: Window id: [^ ]* //p') ${width}x${height}"
+        if [ "$width" -lt 450 ] || [ "$height" -lt 250 ]; then
+            fail "a small window (${width}x${height}) came up during the start: a message box?"
+        fi
+    done
+    [ "$failures" -eq 0 ] || cat "$work/gui.log" >&2
+}
+
+case $mode in
+    layout) check_layout ;;
+    start) check_start ;;
+    *)
+        echo "unknown mode '$mode'" >&2
+        exit 2
+        ;;
+esac
+
+if [ "$failures" -gt 0 ]; then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "install checks passed ($mode)"
