@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace korvell {
@@ -24,6 +25,11 @@ std::uint32_t ReferenceWalk(PickRegister& reg, std::uint32_t pixel) {
     return 0xff000000u | (packed & 0xff) << 16 | (packed & 0xff00) | (packed >> 16 & 0xff);
 }
 
+PickRegister& Register() {
+    static PickRegister shared;
+    return shared;
+}
+
 // Every one of the 2^24 colours, converted in blocks, against the pixel-by-pixel walk.
 TEST(ConvertToWebSafeTest, EqualsThePickRegisterWalkForEveryColour) {
     PickRegister reg;
@@ -35,7 +41,9 @@ TEST(ConvertToWebSafeTest, EqualsThePickRegisterWalkForEveryColour) {
         ConvertToWebSafe(block);
         for (std::uint32_t i = 0; i < block.size(); ++i) {
             const std::uint32_t pixel = 0xff000000u | i << 8 | blue;
-            ASSERT_EQ(block[i], ReferenceWalk(reg, pixel)) << std::hex << "pixel " << pixel;
+            const std::uint32_t expected = ReferenceWalk(reg, pixel);
+            ASSERT_EQ(block[i], expected) << std::hex << "pixel " << pixel;
+            ASSERT_EQ(WebSafePixel(pixel), expected) << std::hex << "pixel " << pixel;
         }
     }
 }
@@ -64,6 +72,32 @@ TEST(ConvertToWebSafeTest, ThresholdsPerChannelAndTopByteKept) {
             const std::uint32_t top = shift == 8 ? 0x00000000u : 0x80000000u;
             EXPECT_EQ(WebSafePixel(top | c.channel << shift), top | c.level << shift)
                 << "channel " << c.channel << " at bit " << shift;
+        }
+    }
+}
+
+// Buffers of every length up to a few vector widths, at every offset, with all kinds of top
+// byte: the wide path and the pixels left over for the narrow one agree, and the top byte stays.
+TEST(ConvertToWebSafeTest, AnyLengthAndOffsetKeepsTheTopByte) {
+    std::vector<std::uint32_t> source(64);
+    std::uint32_t seed = 99;
+    for (auto& pixel : source) {
+        seed = seed * 1664525u + 1013904223u;
+        pixel = seed;
+    }
+    for (std::size_t offset = 0; offset < 8; ++offset) {
+        for (std::size_t length = 0; offset + length <= source.size(); ++length) {
+            std::vector<std::uint32_t> pixels = source;
+            ConvertToWebSafe(std::span(pixels).subspan(offset, length));
+            for (std::size_t i = 0; i < pixels.size(); ++i) {
+                const bool inside = i >= offset && i < offset + length;
+                const std::uint32_t was = source[i];
+                const std::uint32_t expected =
+                    inside ? (was & 0xff000000u) | (ReferenceWalk(Register(), was) & 0x00ffffffu)
+                           : was;
+                ASSERT_EQ(pixels[i], expected)
+                    << "offset " << offset << " length " << length << " pixel " << i;
+            }
         }
     }
 }
