@@ -10,6 +10,8 @@ class LinkLabel : public QLabel {
     Q_OBJECT
 public:
     explicit LinkLabel(const QString& text = QString(), QWidget* parent = nullptr);
+    // The form of the constructor Designer forms call.
+    explicit LinkLabel(QWidget* parent) : LinkLabel(QString(), parent) {}
 
 signals:
     void Click();
