@@ -122,9 +122,9 @@ if(PROJECT_IS_TOP_LEVEL)
     set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Korvell Color Picker developers <packages@korvell.org>")
     set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
     set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+    # The first line of the package's description is the summary above.
     set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-        "colour picker for designers and programmers
-Korvell Color Picker takes a colour from anywhere on the screen through an
+        "Korvell Color Picker takes a colour from anywhere on the screen through an
 enlarged copy of the area around the pointer, from a picture file, from
 45-colour palette files or from a strip of darker shades. The colour can be
 adjusted with RGB sliders and RGB or CMYK fields, and its code is shown in one
