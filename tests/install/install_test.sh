@@ -199,8 +199,8 @@ check_start() {
         >"$work/gui.log" 2>&1 &
     guiPid=$!
 
-    local windows="" i
-    for i in $(seq 150); do
+    local windows=""
+    for _ in $(seq 150); do
         windows=$(xdotool search --onlyvisible --pid "$guiPid" 2>/dev/null)
         [ -n "$windows" ] && break
         kill -0 "$guiPid" 2>/dev/null || break
