@@ -72,6 +72,10 @@ ShadeWindow* ColorpediaWindows::ShowShade(std::string_view window) {
     return shade;
 }
 
+Colorpedia* ColorpediaWindows::OpenColorpedia() const {
+    return m_colorpedia.data();
+}
+
 ShadeWindow* ColorpediaWindows::OpenShade(std::string_view window) const {
     const std::optional<std::size_t> index = FamilyIndex(window);
     return index && *index < m_shades.size() ? m_shades[*index].data() : nullptr;

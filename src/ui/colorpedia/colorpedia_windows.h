@@ -37,7 +37,7 @@ public:
     ShadeWindow* ShowShade(std::string_view window);
 
     // The open windows (null when closed).
-    Colorpedia* OpenColorpedia() const { return m_colorpedia.data(); }
+    Colorpedia* OpenColorpedia() const;
     ShadeWindow* OpenShade(std::string_view window) const;
 
     // Closes every open window of the Colorpedia.

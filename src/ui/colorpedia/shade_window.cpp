@@ -10,7 +10,24 @@
 
 #include <QPixmap>
 
+#include <map>
+
 namespace korvell {
+
+namespace {
+
+// Each family's chart is drawn once and kept: the charts never change while the program runs,
+// and a window opened again shows its chart without drawing it anew.
+const ShadeChart& Chart(const ShadeFamily& family) {
+    static std::map<const ShadeFamily*, ShadeChart> charts;
+    auto found = charts.find(&family);
+    if (found == charts.end()) {
+        found = charts.emplace(&family, DrawShadeChart(family)).first;
+    }
+    return found->second;
+}
+
+} // namespace
 
 ShadeWindow::ShadeWindow(const ShadeFamily& family, SystemColours& systemColours, QWidget* parent)
     : QWidget(parent, kFixedWindowFlags), ui(std::make_unique<Ui::ShadeWindow>()),
@@ -34,12 +51,12 @@ void ShadeWindow::ApplyClassicLook(SystemColours& systemColours) {
                                        : PackedColor{0x00FFFFFF};
     SetBackground(this, ToQColor(background));
 
-    ShadeChart chart = DrawShadeChart(m_family);
-    m_swatches = std::move(chart.swatches);
+    const ShadeChart& chart = Chart(m_family);
+    m_swatches = chart.swatches;
     // At its natural size: the label is exactly as large as the chart, and the window cuts off
-    // what lies below its client area.
+    // what lies below its client area. The pixmap shares the kept chart's pixels.
     ui->Image1->setGeometry(0, 0, chart.image.width(), chart.image.height());
-    ui->Image1->setPixmap(QPixmap::fromImage(chart.image));
+    ui->Image1->setPixmap(QPixmap::fromImage(QImage(chart.image)));
 }
 
 } // namespace korvell
