@@ -108,12 +108,15 @@ long StatusKiB(const std::string& key) {
     return -1;
 }
 
-// Runs `load` once with the peak resident memory reset first; the peak above the start, in MiB.
-template <typename Load> double PeakIncreaseMiB(Load load) {
+// Runs `load` once with the peak resident memory reset first, and reports the peak (the whole
+// process, Qt included) and how far it rose above the resident memory at the start, in KiB.
+template <typename Load> void ReportPeakMemory(benchmark::State& state, Load load) {
     std::ofstream("/proc/self/clear_refs") << "5"; // resets VmHWM to the current VmRSS
     const long before = StatusKiB("VmRSS");
     load();
-    return double(StatusKiB("VmHWM") - before) / 1024.0;
+    const long peak = StatusKiB("VmHWM");
+    state.counters["peak_rss_KiB"] = double(peak);
+    state.counters["peak_rise_KiB"] = double(peak - before);
 }
 
 void BM_Load_Container_Jpeg4000x3000(benchmark::State& state) {
@@ -126,8 +129,8 @@ void BM_Load_Container_Jpeg4000x3000(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(picture->constBits());
     }
-    state.counters["peak_rss_increase_MiB"] =
-        PeakIncreaseMiB([&] { benchmark::DoNotOptimize(platform::LoadContainerPicture(path)); });
+    ReportPeakMemory(state,
+                     [&] { benchmark::DoNotOptimize(platform::LoadContainerPicture(path)); });
 }
 BENCHMARK(BM_Load_Container_Jpeg4000x3000)->Unit(benchmark::kMillisecond);
 
@@ -142,7 +145,7 @@ void BM_Load_FullDecode_Jpeg4000x3000(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(image.constBits());
     }
-    state.counters["peak_rss_increase_MiB"] = PeakIncreaseMiB([&] {
+    ReportPeakMemory(state, [&] {
         QImageReader reader(path);
         benchmark::DoNotOptimize(reader.read());
     });
