@@ -20,8 +20,8 @@ using namespace korvell;
 
 constexpr std::size_t kImageBytes = std::size_t{kCaptureAreaWidth} * kCaptureAreaHeight * 4;
 
-platform::ScreenSource& Screen() {
-    static const std::unique_ptr<platform::ScreenSource> source = platform::CreateX11ScreenSource();
+ScreenSource& Screen() {
+    static const std::unique_ptr<ScreenSource> source = CreateX11ScreenSource();
     return *source;
 }
 
@@ -35,7 +35,7 @@ long ResidentKiB() {
 }
 
 bool Tick(QImage& image, std::int16_t zoom) {
-    platform::ScreenSource& screen = Screen();
+    ScreenSource& screen = Screen();
     const QPoint pointer = screen.PointerPosition();
     image.fill(0xFFD4D0C8u); // the container's clear: back colour, no picture
     const auto rect = CaptureSourceRect(zoom, pointer.x(), pointer.y());

@@ -2,9 +2,16 @@
 // all three channels, and a thumb drag through all 256 values; the gradient drawing alone and
 // the refresh without it show the drawing's share.
 
+#include "platform/null_screen_source.h"
+#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_system_colours.h"
+#include "shell/cdialog.h"
+#include "shell/dialog_runner.h"
+#include "shell/message_boxes.h"
 #include "ui/app_state.h"
 #include "ui/main_window/form1.h"
 #include "ui/widgets/picture_surface.h"
+#include "ui_form1.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -29,7 +36,7 @@ void BM_UpdateFromBarChange(benchmark::State& state) {
     int green = 127;
     for (auto _ : state) {
         green = green == 127 ? 128 : 127;
-        form.hsbgreen->setValue(green);
+        form.ui->hsbgreen->setValue(green);
     }
 }
 BENCHMARK(BM_UpdateFromBarChange);
@@ -42,7 +49,7 @@ void BM_UpdateFromBarChangeGradientHeld(benchmark::State& state) {
     int green = 127;
     for (auto _ : state) {
         green = green == 127 ? 128 : 127;
-        form.hsbgreen->setValue(green);
+        form.ui->hsbgreen->setValue(green);
     }
     form.HoldGradient = false;
 }
@@ -63,7 +70,7 @@ void BM_DrawGradient(benchmark::State& state) {
     int red = 0;
     for (auto _ : state) {
         red = (red + 1) & 0xFF;
-        form.DrawGradient(form.PicGrad, red, 200, 3);
+        form.DrawGradient(form.ui->PicGrad, red, 200, 3);
     }
 }
 BENCHMARK(BM_DrawGradient);
@@ -90,7 +97,7 @@ void ScrollDrag(benchmark::State& state, bool repaint) {
         form.show();
         QApplication::processEvents();
     }
-    QScrollBar* bar = form.hsbred;
+    QScrollBar* bar = form.ui->hsbred;
     bool up = true;
     bar->setValue(255);
     for (auto _ : state) {
@@ -121,7 +128,16 @@ BENCHMARK(BM_ScrollDrag256WithRepaint)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    g_form = std::make_unique<korvell::Form1>(g_state, korvell::Form1Services{});
+    // The real services; the refreshes measured here show no dialog and read no screen.
+    korvell::QtClipboard clipboard;
+    korvell::QtSystemColours systemColours;
+    korvell::NullScreenSource screen;
+    korvell::QtMessageBoxes messageBoxes;
+    korvell::QtDialogRunner dialogRunner;
+    korvell::CDialog dialog(dialogRunner);
+    g_form = std::make_unique<korvell::Form1>(
+        g_state, korvell::Form1Services{&clipboard, &systemColours, &screen, &messageBoxes, &dialog,
+                                        QCoreApplication::applicationDirPath().toStdString()});
     g_form->OpenOnBlack();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

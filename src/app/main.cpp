@@ -1,15 +1,17 @@
+#include "platform/desktop.h"
 #include "platform/fonts.h"
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_system_colours.h"
-#include "platform/x11/x11_screen_source.h"
 #include "shell/cdialog.h"
+#include "shell/dialog_runner.h"
 #include "shell/message_boxes.h"
 #include "ui/app_state.h"
 #include "ui/main_window/form1.h"
 
 #include <QApplication>
 
-// Composition root: the real desktop services, the program-wide state and the main window.
+// Composition root: every real desktop service is built here, once, and handed to the windows;
+// the windows create none of their own.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     korvell::InstallFontSubstitutions();
@@ -17,20 +19,18 @@ int main(int argc, char** argv) {
 
     korvell::QtClipboard clipboard;
     korvell::QtSystemColours systemColours;
-    korvell::AppState state;
-    korvell::Form1Services services;
-    services.clipboard = &clipboard;
-    services.systemColours = &systemColours;
+    const std::unique_ptr<korvell::ScreenSource> screenSource =
+        korvell::CreateDesktopScreenSource();
+    korvell::QtMessageBoxes messageBoxes;
     // The one dialog object every file and colour dialog goes through; it keeps its properties
     // from one use to the next for the whole run.
     korvell::QtDialogRunner dialogRunner;
     korvell::CDialog SharedDialog(dialogRunner);
-    services.dialog = &SharedDialog;
-    korvell::QtMessageBoxes messageBoxes;
-    services.messageBoxes = &messageBoxes;
-    const auto screenSource = korvell::platform::CreateX11ScreenSource();
-    services.screenSource = screenSource.get();
 
+    korvell::AppState state;
+    const korvell::Form1Services services{
+        &clipboard,    &systemColours, screenSource.get(),
+        &messageBoxes, &SharedDialog,  QCoreApplication::applicationDirPath().toStdString()};
     korvell::Form1 form(state, services);
     form.OpenOnBlack();
     form.show();

@@ -2,7 +2,7 @@
 
 #include "platform/screen_source.h"
 
-namespace korvell::platform {
+namespace korvell {
 
 // A desktop whose screen cannot be read (no X server): every capture is refused.
 class NullScreenSource final : public ScreenSource {
@@ -15,4 +15,4 @@ public:
     bool StretchCopy(const QRect&, QImage&) override { return false; }
 };
 
-} // namespace korvell::platform
+} // namespace korvell

@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace korvell::platform {
+namespace korvell {
 
 // The screen as a copy source, in screen pixels (the device's own pixels, whatever the
 // window system's scale factor), with the origin at the top-left corner of the primary display.
@@ -39,4 +39,4 @@ public:
     virtual bool StretchCopy(const QRect& source, QImage& destination) = 0;
 };
 
-} // namespace korvell::platform
+} // namespace korvell

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace korvell::platform {
+namespace korvell {
 
 namespace {
 constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
@@ -59,4 +59,4 @@ void StretchNearest(const std::uint32_t* source, int sourceWidth, int sourceHeig
     }
 }
 
-} // namespace korvell::platform
+} // namespace korvell

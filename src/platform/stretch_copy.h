@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-namespace korvell::platform {
+namespace korvell {
 
 // The largest source rectangle a stretched copy accepts (in pixels); larger ones are refused
 // rather than allocating without bound.
@@ -38,4 +38,4 @@ bool ComposeSource(const QRect& source, const QList<QRect>& screens,
 void StretchNearest(const std::uint32_t* source, int sourceWidth, int sourceHeight,
                     QImage& destination);
 
-} // namespace korvell::platform
+} // namespace korvell

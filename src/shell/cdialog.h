@@ -55,6 +55,9 @@ public:
     std::int16_t FilterIndex() const { return m_filterIndex; }
     void SetFilterIndex(std::int16_t index) { m_filterIndex = index; }
     bool CancelError() const { return m_cancelError; }
+    // Reads CancelError the way each dialog kind means it.
+    bool FileConfirmed() const { return m_cancelError; }   // after ShowOpen or ShowSave
+    bool ColourCancelled() const { return m_cancelError; } // after ShowColor
     std::uintptr_t hInst() const { return m_hInst; }
     void SetHInst(std::uintptr_t instance) { m_hInst = instance; }
     PackedColor Color() const { return m_color; }

@@ -1,7 +1,7 @@
 #include "shell/cool_animate.h"
 
 #include "colour/numbers.h"
-#include "platform/x11/x11_screen_source.h"
+#include "platform/desktop.h"
 
 #include <QGuiApplication>
 #include <QRegion>
@@ -172,7 +172,7 @@ void CoolAnimate::AnimateClose() {
             canFade = m_compositorTest();
         else
             canFade = QGuiApplication::platformName() == QLatin1String("xcb") &&
-                      platform::X11CompositorRunning();
+                      DesktopCompositorRunning();
     }
     AnimateWindow(window, std::max<std::int32_t>(*duration, 0), flags, *m_clock, canFade);
 }

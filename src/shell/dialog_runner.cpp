@@ -1,21 +1,11 @@
 #include "shell/dialog_runner.h"
 
+#include "platform/qt_colour.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 
 namespace korvell {
-
-namespace {
-
-QColor QColorOfPacked(PackedColor value) {
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-PackedColor PackedOfQColor(const QColor& colour) {
-    return ComposeColor(colour.red(), colour.green(), colour.blue());
-}
-
-} // namespace
 
 FileDialogAnswer QtDialogRunner::RunFileDialog(const FileDialogRequest& request) {
     QFileDialog dialog(request.owner, request.title);
@@ -51,18 +41,18 @@ FileDialogAnswer QtDialogRunner::RunFileDialog(const FileDialogRequest& request)
 ColorDialogAnswer QtDialogRunner::RunColorDialog(const ColorDialogRequest& request) {
     // Qt keeps the custom colours program-wide; they are handed in fresh for every dialog.
     for (int i = 0; i < static_cast<int>(request.customColors.size()); ++i)
-        QColorDialog::setCustomColor(i, QColorOfPacked(request.customColors[i]));
+        QColorDialog::setCustomColor(i, ToQColor(request.customColors[i]));
 
-    QColorDialog dialog(QColorOfPacked(request.start), request.owner);
+    QColorDialog dialog(ToQColor(request.start), request.owner);
     dialog.setObjectName(QStringLiteral("ColorDialog"));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
 
     ColorDialogAnswer answer;
     answer.confirmed = dialog.exec() == QDialog::Accepted;
     if (answer.confirmed)
-        answer.color = PackedOfQColor(dialog.selectedColor());
+        answer.color = ToPacked(dialog.selectedColor());
     for (int i = 0; i < static_cast<int>(answer.customColors.size()); ++i)
-        answer.customColors[i] = PackedOfQColor(QColorDialog::customColor(i));
+        answer.customColors[i] = ToPacked(QColorDialog::customColor(i));
     return answer;
 }
 

@@ -1,4 +1,4 @@
-#include "../palette/temp_folder.h"
+#include "temp_folder.h"
 #include "pallet_bytes.h"
 #include "run_cli.h"
 

@@ -1,7 +1,7 @@
 #include "pallet_bytes.h"
 #include "run_cli.h"
 
-#include "../palette/temp_folder.h"
+#include "temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_system_colours.h"
+#include "test_services.h"
 #include "ui/app_state.h"
 #include "ui/main_window/form1.h"
 #include "ui/widgets/link_label.h"
@@ -43,7 +44,8 @@ TEST(Clipboard, CopyPutsTheCodeValueOnTheSystemClipboard) {
     AppState state;
     QtClipboard clipboard;
     QtSystemColours colours;
-    Form1Services services;
+    test::TestServices doubles;
+    Form1Services services = doubles.ForForm1();
     services.clipboard = &clipboard;
     services.systemColours = &colours;
     Form1 form(state, services);

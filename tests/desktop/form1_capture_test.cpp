@@ -2,11 +2,12 @@
 
 #include "platform/stretch_copy.h"
 #include "platform/x11/x11_screen_source.h"
-#include "shell/recording_message_boxes.h"
+#include "test_services.h"
 #include "ui/app_state.h"
 #include "ui/main_window/form1.h"
 #include "ui/widgets/chameleon_button.h"
 #include "ui/widgets/picture_surface.h"
+#include "ui_form1.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -34,7 +35,7 @@ protected:
     void SetUp() override {
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             GTEST_SKIP() << "needs an X server";
-        screen = platform::CreateX11ScreenSource();
+        screen = CreateX11ScreenSource();
         ASSERT_TRUE(screen->CanReadScreen());
 
         pattern = PatternPicture(800, 300);
@@ -42,10 +43,9 @@ protected:
                                                         QRect(kPatternAt, pattern.size()));
         ASSERT_TRUE(patternWindow->Started());
 
-        Form1Services services;
-        services.screenSource = screen.get();
-        services.messageBoxes = &messages;
-        form = std::make_unique<Form1>(state, services);
+        Form1Services real = services.ForForm1();
+        real.screenSource = screen.get();
+        form = std::make_unique<Form1>(state, real);
         form->OpenOnBlack();
         form->show(); // centred on the screen the first time: move it off the pattern
         form->move(kFormAt);
@@ -67,7 +67,7 @@ protected:
         Xdotool({"mouseup", "3"});
     }
 
-    ChameleonButton* Button() const { return form->cmdScreen; }
+    ChameleonButton* Button() const { return form->ui->cmdScreen; }
     QPoint ButtonCentre() const { return Button()->mapToGlobal(Button()->rect().center()); }
     bool Idle() const { return form->isVisible() && !form->TmrGrab->isActive(); }
     bool Capturing() const { return !form->isVisible() && form->TmrGrab->isActive(); }
@@ -92,8 +92,9 @@ protected:
         return expected;
     }
 
-    std::unique_ptr<platform::ScreenSource> screen;
-    RecordingMessageBoxes messages;
+    std::unique_ptr<ScreenSource> screen;
+    test::TestServices services;
+    RecordingMessageBoxes& messages = services.messages;
     AppState state;
     QImage pattern;
     std::unique_ptr<ForeignWindow> patternWindow;
@@ -112,41 +113,41 @@ TEST_F(Form1DesktopCaptureTest, DragOverAnotherWindowCopiesItEnlargedAndAPickTak
     const QPoint over(450, 250);
     ASSERT_TRUE(Xdotool(MoveTo(over)));
     const QImage expected = ExpectedEnlargement(over);
-    ASSERT_TRUE(WaitFor([&] { return form->p1->Image() == expected; }))
+    ASSERT_TRUE(WaitFor([&] { return form->ui->p1->Image() == expected; }))
         << "a tick copies the pattern around the pointer";
     ASSERT_TRUE(Xdotool({"mouseup", "1"}));
     ASSERT_TRUE(WaitFor([&] { return Idle(); })) << "the release brings the window back";
     EXPECT_FALSE(Button()->isDown());
     EXPECT_FALSE(Button()->testAttribute(Qt::WA_SetCursor));
-    EXPECT_EQ(form->p1->Image(), expected);
-    EXPECT_EQ(form->hsbred->value(), 0) << "the capture alone picks nothing";
+    EXPECT_EQ(form->ui->p1->Image(), expected);
+    EXPECT_EQ(form->ui->hsbred->value(), 0) << "the capture alone picks nothing";
     EXPECT_TRUE(messages.shown.empty());
 
     // A press in the container picks the pixel under the pointer.
     const QPoint inImage(100, 50);
     const QRgb pixel = expected.pixel(inImage);
-    const QPoint at = form->p1->mapToGlobal(inImage + QPoint(2, 2));
+    const QPoint at = form->ui->p1->mapToGlobal(inImage + QPoint(2, 2));
     ASSERT_TRUE(Xdotool(MoveTo(at)));
     ASSERT_TRUE(Xdotool({"mousedown", "1"}));
-    ASSERT_TRUE(WaitFor([&] { return form->hsbred->value() == qRed(pixel); }));
+    ASSERT_TRUE(WaitFor([&] { return form->ui->hsbred->value() == qRed(pixel); }));
     ASSERT_TRUE(Xdotool({"mouseup", "1"}));
     ASSERT_TRUE(WaitFor([&] { return !form->HoldGradient; }));
-    EXPECT_EQ(form->hsbred->value(), qRed(pixel));
-    EXPECT_EQ(form->hsbgreen->value(), qGreen(pixel));
-    EXPECT_EQ(form->hsbblue->value(), qBlue(pixel));
-    EXPECT_EQ(form->txtShCol->text(),
+    EXPECT_EQ(form->ui->hsbred->value(), qRed(pixel));
+    EXPECT_EQ(form->ui->hsbgreen->value(), qGreen(pixel));
+    EXPECT_EQ(form->ui->hsbblue->value(), qBlue(pixel));
+    EXPECT_EQ(form->ui->txtShCol->text(),
               QStringLiteral("%1-%2-%3").arg(qRed(pixel)).arg(qGreen(pixel)).arg(qBlue(pixel)));
 }
 
 TEST_F(Form1DesktopCaptureTest, RightPressStartsNothing) {
-    const QImage before = form->p1->Image();
+    const QImage before = form->ui->p1->Image();
     ASSERT_TRUE(Xdotool(MoveTo(ButtonCentre())));
     ASSERT_TRUE(Xdotool({"mousedown", "3"}));
     // Nothing is to happen, so give it time to go wrong.
     EXPECT_FALSE(WaitFor([&] { return !Idle(); }, 800));
     ASSERT_TRUE(Xdotool({"mouseup", "3"}));
     EXPECT_FALSE(WaitFor([&] { return !Idle(); }, 300));
-    EXPECT_EQ(form->p1->Image(), before);
+    EXPECT_EQ(form->ui->p1->Image(), before);
 }
 
 // Counts the times a widget was hidden.
@@ -163,7 +164,7 @@ protected:
 };
 
 TEST_F(Form1DesktopCaptureTest, ShortClickInsideTheFadeLeavesTheContainer) {
-    const QImage before = form->p1->Image();
+    const QImage before = form->ui->p1->Image();
     HideCounter counter;
     form->installEventFilter(&counter);
     ASSERT_TRUE(Xdotool(MoveTo(ButtonCentre())));
@@ -175,7 +176,7 @@ TEST_F(Form1DesktopCaptureTest, ShortClickInsideTheFadeLeavesTheContainer) {
     // A tick would come 100 ms after the fade; none may.
     QTest::qWait(300);
     EXPECT_TRUE(Idle());
-    EXPECT_EQ(form->p1->Image(), before);
+    EXPECT_EQ(form->ui->p1->Image(), before);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     form->removeEventFilter(&counter);
 }

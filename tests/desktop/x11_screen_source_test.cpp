@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace korvell::platform {
+namespace korvell {
 namespace {
 
 using korvell::test::PatternPicture;
@@ -127,4 +127,4 @@ TEST_F(X11ScreenSourceTest, NoCompositorOnABareServer) {
 }
 
 } // namespace
-} // namespace korvell::platform
+} // namespace korvell

@@ -1,5 +1,5 @@
+#include "scripted_dialog_runner.h"
 #include "shell/cdialog.h"
-#include "shell/scripted_dialog_runner.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

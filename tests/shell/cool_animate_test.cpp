@@ -1,5 +1,7 @@
 #include "shell/cool_animate.h"
 
+#include "fake_clock.h"
+
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -9,22 +11,7 @@
 namespace korvell {
 namespace {
 
-// Time that passes only when the animation waits for a frame; a hook looks at the window
-// just before each wait.
-class FakeClock final : public AnimationClock {
-public:
-    std::int64_t NowMs() override { return now; }
-    void WaitFrame(int frameMs) override {
-        ++frames;
-        if (beforeWait)
-            beforeWait(now);
-        now += frameMs;
-    }
-
-    std::int64_t now = 5000;
-    int frames = 0;
-    std::function<void(std::int64_t)> beforeWait;
-};
+using test::FakeClock;
 
 class CoolAnimateTest : public ::testing::Test {
 protected:
@@ -34,6 +21,7 @@ protected:
         window->show();
         animate = new CoolAnimate(window.get());
         clock = std::make_shared<FakeClock>();
+        clock->now = 5000;
         animate->SetClock(clock);
         animate->SetCompositorTest([this] { return compositor; });
     }

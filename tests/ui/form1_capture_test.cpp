@@ -1,8 +1,9 @@
 #include "form1_fixture.h"
 
-#include "platform/fake_screen_source.h"
+#include "fake_clock.h"
+#include "fake_screen_source.h"
+#include "recording_message_boxes.h"
 #include "shell/cool_animate.h"
-#include "shell/recording_message_boxes.h"
 #include "ui/widgets/chameleon_button.h"
 
 #include <QRadioButton>
@@ -12,19 +13,6 @@
 
 namespace korvell::test {
 namespace {
-
-// Time for the close animation that passes only when it waits for a frame.
-class FakeClock final : public AnimationClock {
-public:
-    std::int64_t NowMs() override { return now; }
-    void WaitFrame(int frameMs) override {
-        if (beforeWait)
-            beforeWait();
-        now += frameMs;
-    }
-    std::int64_t now = 0;
-    std::function<void()> beforeWait;
-};
 
 // A 1920 x 1080 desktop whose pixels tell where they are.
 QRgb DesktopPixel(int x, int y) {
@@ -45,12 +33,7 @@ protected:
     void SetUp() override {
         screen.SetDesktop(NumberedDesktop());
         screen.SetWidgetAt([](const QWidget&, QPoint) { return false; });
-        Form1Services services;
-        services.clipboard = &clipboard;
-        services.systemColours = &systemColours;
-        services.screenSource = &screen;
-        services.messageBoxes = &messages;
-        form = std::make_unique<Form1>(state, services);
+        form = std::make_unique<Form1>(state, services.ForForm1());
         clock = std::make_shared<FakeClock>();
         form->CoolAnimate1->SetClock(clock);
         form->CoolAnimate1->SetCompositorTest([] { return false; });
@@ -78,8 +61,8 @@ protected:
         Mouse(Container(), type, imagePixel + QPoint(2, 2), button, buttons);
     }
 
-    platform::FakeScreenSource screen;
-    RecordingMessageBoxes messages;
+    FakeScreenSource& screen = services.screen;
+    RecordingMessageBoxes& messages = services.messages;
     std::shared_ptr<FakeClock> clock;
 };
 
@@ -194,7 +177,7 @@ TEST_F(Form1CaptureTest, ReleaseDuringTheFadeIsHandledAfterItAndLeavesTheContain
     const QImage before = Container()->Image();
     // The release arrives while the window fades; it waits like any input until the fade ends.
     bool released = false;
-    clock->beforeWait = [&] {
+    clock->beforeWait = [&](std::int64_t) {
         if (!released && clock->now >= 200 && QWidget::mouseGrabber() != nullptr) {
             released = true;
             QCoreApplication::postEvent(QWidget::mouseGrabber(),

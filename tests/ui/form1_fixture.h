@@ -3,12 +3,12 @@
 // Shared set-up for the main window tests: a real Form1 with recording desktop services,
 // controls found by their object names.
 
-#include "platform/clipboard.h"
-#include "platform/qt/qt_system_colours.h"
-#include "platform/system_colours.h"
+#include "platform/qt_colour.h"
+#include "test_services.h"
 #include "ui/app_state.h"
 #include "ui/main_window/form1.h"
 #include "ui/widgets/picture_surface.h"
+#include "ui_form1.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -26,36 +26,6 @@
 
 namespace korvell::test {
 
-class RecordingClipboard : public Clipboard {
-public:
-    void Clear() noexcept override { calls.push_back("clear"); }
-    void SetText(const QString& text) noexcept override {
-        calls.push_back("text:" + text.toStdString());
-    }
-    std::vector<std::string> calls;
-};
-
-// Fixed system colours, so the tests do not depend on the desktop's palette.
-class FixedSystemColours : public SystemColours {
-public:
-    PackedColor Lookup(std::uint32_t index) const override {
-        switch (index) {
-        case SysColour::Window:
-            return 0x00FFFFFF;
-        case SysColour::WindowText:
-            return 0;
-        case SysColour::Highlight:
-            return 0x00D77800;
-        case SysColour::AppWorkspace:
-            return 0x00ABABAB;
-        case SysColour::ButtonFace:
-            return 0x00C8D0D4;
-        default:
-            return index < SysColour::Count ? 0x00102030 : 0;
-        }
-    }
-};
-
 struct RGB {
     int red, green, blue;
     friend bool operator==(const RGB&, const RGB&) = default;
@@ -69,12 +39,7 @@ inline RGB Split(PackedColor v) {
 
 class Form1Test : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Form1Services services;
-        services.clipboard = &clipboard;
-        services.systemColours = &systemColours;
-        form = std::make_unique<Form1>(state, services);
-    }
+    void SetUp() override { form = std::make_unique<Form1>(state, services.ForForm1()); }
 
     // The start-up: notation list filled and selected, the window showing black.
     void Open() { form->OpenOnBlack(); }
@@ -131,8 +96,9 @@ protected:
     }
 
     AppState state;
-    RecordingClipboard clipboard;
-    FixedSystemColours systemColours;
+    TestServices services;
+    RecordingClipboard& clipboard = services.clipboard;
+    FixedSystemColours& systemColours = services.systemColours;
     std::unique_ptr<Form1> form;
 };
 

@@ -6,6 +6,7 @@
 #include "palette_test_support.h"
 #include "ui/palette_editor/frmnew.h"
 #include "ui/widgets/link_label.h"
+#include "ui_frmnew.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
@@ -23,32 +24,29 @@ protected:
 
     void Create(CDialog& dialog) {
         form.reset();
-        Form1Services services;
-        services.clipboard = &clipboard;
-        services.systemColours = &systemColours;
-        services.messageBoxes = &dialogs.messages;
-        services.dialog = &dialog;
-        services.programFolder = "/nowhere";
-        form = std::make_unique<Form1>(state, services);
+        Form1Services withDialog = dialogs.ForForm1();
+        withDialog.dialog = &dialog;
+        form = std::make_unique<Form1>(state, withDialog);
         form->OpenOnBlack();
     }
 
     RGB Bars() const {
-        return RGB{form->hsbred->value(), form->hsbgreen->value(), form->hsbblue->value()};
+        return RGB{form->ui->hsbred->value(), form->ui->hsbgreen->value(),
+                   form->ui->hsbblue->value()};
     }
-    PackedColor GridPixel(int x, int y) const { return form->PicPallet->Point(x, y); }
+    PackedColor GridPixel(int x, int y) const { return form->ui->PicPallet->Point(x, y); }
 
     void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mousePress(form->PicPallet, button, {}, {x, y});
-        QTest::mouseRelease(form->PicPallet, button, {}, {x, y});
+        QTest::mousePress(form->ui->PicPallet, button, {}, {x, y});
+        QTest::mouseRelease(form->ui->PicPallet, button, {}, {x, y});
     }
 
     // "Load Another Pallet" with the open dialog answering `path`.
     void LoadAnother(const QString& path) {
         dialogs.runner.ConfirmFile(path);
-        QTest::mouseClick(form->Label2, Qt::LeftButton);
+        QTest::mouseClick(form->ui->Label2, Qt::LeftButton);
     }
-    void CreateNew() { QTest::mouseClick(form->Label3, Qt::LeftButton); }
+    void CreateNew() { QTest::mouseClick(form->ui->Label3, Qt::LeftButton); }
 
     QString WritePallet(const QString& name, int seed, const char* signature = "Pal") {
         return folder.Write(name, PalletBytes(DistinctColours(seed), signature));
@@ -58,20 +56,18 @@ protected:
     }
 
     AppState state;
-    RecordingClipboard clipboard;
-    FixedSystemColours systemColours;
-    ScriptedServices dialogs;
+    TestServices dialogs;
     PalletFolder folder;
     std::unique_ptr<Form1> form;
 };
 
 TEST_F(PalletPanelTest, GridStartsGreyWithTheCrossPointer) {
-    EXPECT_EQ(form->PicPallet->Image().size(), QSize(256, 128));
+    EXPECT_EQ(form->ui->PicPallet->Image().size(), QSize(256, 128));
     EXPECT_EQ(GridPixel(0, 0), kGrey);
     EXPECT_EQ(GridPixel(255, 127), kGrey);
-    EXPECT_EQ(form->PicPallet->cursor().shape(), Qt::CrossCursor);
-    EXPECT_EQ(form->Label2->text(), "Load Another Pallet");
-    EXPECT_EQ(form->Label3->text(), "Create A New Pallet");
+    EXPECT_EQ(form->ui->PicPallet->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(form->ui->Label2->text(), "Load Another Pallet");
+    EXPECT_EQ(form->ui->Label3->text(), "Create A New Pallet");
 }
 
 TEST_F(PalletPanelTest, OpenPalletDrawsAPalletAndReportsOne) {
@@ -114,7 +110,7 @@ TEST_F(PalletPanelTest, LeftPressAnywhereInACellPicksItsColour) {
 
 TEST_F(PalletPanelTest, EntriesOfColumnEightAndRowFourAreNeverShown) {
     form->OpenPallet(WritePallet("warm.pal", 9).toStdString());
-    const QImage grid = form->PicPallet->Image();
+    const QImage grid = form->ui->PicPallet->Image();
     for (int c = 0; c < 9; ++c) {
         const PackedColor hidden[] = {Cell(9, 8, c % 5), Cell(9, c, 4)};
         for (PackedColor colour : hidden) {
@@ -137,8 +133,8 @@ TEST_F(PalletPanelTest, RightAndMiddlePressesChangeNothing) {
 
 TEST_F(PalletPanelTest, PickRefreshesOnceThenOncePerBarThatMoves) {
     // The grid is a picture: paint two cells directly.
-    form->PicPallet->FillRect(0, 0, 31, 31, ComposeColor(10, 20, 30));
-    form->PicPallet->FillRect(32, 0, 63, 31, ComposeColor(10, 99, 30));
+    form->ui->PicPallet->FillRect(0, 0, 31, 31, ComposeColor(10, 20, 30));
+    form->ui->PicPallet->FillRect(32, 0, 63, 31, ComposeColor(10, 99, 30));
     struct Case {
         int x;
         int refreshes;
@@ -148,7 +144,7 @@ TEST_F(PalletPanelTest, PickRefreshesOnceThenOncePerBarThatMoves) {
         const int before = form->UpdateCount();
         Press(c.x, 5);
         EXPECT_EQ(form->UpdateCount() - before, c.refreshes) << c.x;
-        EXPECT_EQ(form->txtShCol->text().toStdString(), c.code);
+        EXPECT_EQ(form->ui->txtShCol->text().toStdString(), c.code);
     }
 }
 
@@ -163,7 +159,7 @@ TEST_F(PalletPanelTest, GoodLoadPicksCellZeroZero) {
 TEST_F(PalletPanelTest, LoadDialogIsPreparedWithTheEditorAsOwner) {
     dialogs.dialog.SetFlags(2); // left by a colour dialog
     dialogs.runner.CancelFile();
-    QTest::mouseClick(form->Label2, Qt::LeftButton);
+    QTest::mouseClick(form->ui->Label2, Qt::LeftButton);
     ASSERT_EQ(dialogs.runner.fileRequests.size(), 1u);
     const FileDialogRequest& request = dialogs.runner.fileRequests[0];
     ASSERT_NE(form->PalletEditor(), nullptr);
@@ -230,7 +226,7 @@ TEST_F(PalletPanelTest, FirstDialogCreatesTheEditorHiddenAndACancelLeavesTheMain
                         [](std::int32_t v) { return v == kWhite; });
         return FileDialogAnswer{}; // cancelled
     });
-    QTest::mouseClick(form->Label2, Qt::LeftButton);
+    QTest::mouseClick(form->ui->Label2, Qt::LeftButton);
     EXPECT_TRUE(editorHiddenAtDialog);
     EXPECT_TRUE(blankedAtDialog);
     EXPECT_EQ(GridPixel(16, 16), Cell(1, 0, 0));
@@ -242,7 +238,7 @@ TEST_F(PalletPanelTest, FirstDialogCreatesTheEditorHiddenAndACancelLeavesTheMain
     CreateNew();
     EXPECT_EQ(form->PalletEditor(), editor);
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->PicPallet->Point(16, 16), kWhite);
+    EXPECT_EQ(editor->ui->PicPallet->Point(16, 16), kWhite);
     EXPECT_EQ(state.WorkingPallet.At(8, 4), 0x123456);
 }
 
@@ -273,15 +269,15 @@ TEST_F(PalletPanelTest, EditorSavesWhatTheMainWindowLoadedPlusItsOwnPicks) {
     frmnew* editor = form->PalletEditor();
     LoadAnother(WritePallet("main.pal", 6));
     // The editor's grid is not redrawn.
-    EXPECT_EQ(editor->PicPallet->Point(16, 16), kWhite);
+    EXPECT_EQ(editor->ui->PicPallet->Point(16, 16), kWhite);
 
     dialogs.runner.ConfirmColor(0x00ABCDEF);
     editor->GetCoords(40, 40);
-    QTest::mousePress(editor->PicPallet, Qt::LeftButton, {}, {40, 40});
-    QTest::mouseRelease(editor->PicPallet, Qt::LeftButton, {}, {40, 40});
+    QTest::mousePress(editor->ui->PicPallet, Qt::LeftButton, {}, {40, 40});
+    QTest::mouseRelease(editor->ui->PicPallet, Qt::LeftButton, {}, {40, 40});
 
     dialogs.runner.ConfirmFile(folder.Path("saved.pal"));
-    QTest::mouseClick(editor->Label1, Qt::LeftButton);
+    QTest::mouseClick(editor->ui->Label1, Qt::LeftButton);
     auto expected = DistinctColours(6);
     expected[1 + 9 * 1] = 0x00ABCDEF;
     EXPECT_EQ(folder.Read("saved.pal"), PalletBytes(expected));
@@ -323,7 +319,7 @@ TEST_F(PalletPanelTest, LoadThroughTheRealFileDialog) {
         QTest::keyClicks(edit, path);
         QMetaObject::invokeMethod(fileDialog, "accept", Qt::DirectConnection);
     });
-    QTest::mouseClick(form->Label2, Qt::LeftButton);
+    QTest::mouseClick(form->ui->Label2, Qt::LeftButton);
     ASSERT_TRUE(watch->Ran());
     EXPECT_EQ(owner, form->PalletEditor());
     EXPECT_EQ(realDialog.FileName(), path.toStdString());

@@ -1,4 +1,5 @@
 #include "ui/palette_editor/frmnew.h"
+#include "ui_frmnew.h"
 
 #include "palette_test_support.h"
 #include "ui/widgets/link_label.h"
@@ -24,9 +25,7 @@ class FrmnewTest : public ::testing::Test {
 protected:
     void SetUp() override { Create(); }
 
-    void Create() {
-        editor = new frmnew(state, {&services.dialog, &services.messages, nullptr, "/nowhere"});
-    }
+    void Create() { editor = new frmnew(state, services.ForEditor()); }
 
     void TearDown() override { delete editor.data(); }
 
@@ -37,7 +36,7 @@ protected:
 
     // Pointer input through the window, as the desktop delivers it: the widget under the point
     // (or the one holding the pointer while a button is down) gets it.
-    QPoint OnGrid(QPoint p) const { return editor->PicPallet->mapTo(editor.data(), p); }
+    QPoint OnGrid(QPoint p) const { return editor->ui->PicPallet->mapTo(editor.data(), p); }
     void MoveTo(QPoint windowPos) { QTest::mouseMove(editor->windowHandle(), windowPos); }
     void MoveOnGrid(int x, int y) { MoveTo(OnGrid({x, y})); }
     void PressOnGrid(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
@@ -58,17 +57,17 @@ protected:
 
     void Save(const QString& name) {
         services.runner.ConfirmFile(folder.Path(name));
-        QTest::mouseClick(editor->Label1, Qt::LeftButton);
+        QTest::mouseClick(editor->ui->Label1, Qt::LeftButton);
     }
     void Load(const QString& path) {
         services.runner.ConfirmFile(path);
-        QTest::mouseClick(editor->Label3, Qt::LeftButton);
+        QTest::mouseClick(editor->ui->Label3, Qt::LeftButton);
     }
 
-    PackedColor GridPixel(int x, int y) const { return editor->PicPallet->Point(x, y); }
+    PackedColor GridPixel(int x, int y) const { return editor->ui->PicPallet->Point(x, y); }
 
     AppState state;
-    test::ScriptedServices services;
+    test::TestServices services;
     test::PalletFolder folder;
     QPointer<frmnew> editor;
 };
@@ -78,20 +77,20 @@ TEST_F(FrmnewTest, LayoutOfTheWindow) {
     EXPECT_EQ(editor->size(), QSize(288, 190));
     EXPECT_EQ(editor->minimumSize(), editor->maximumSize());
     EXPECT_EQ(editor->palette().color(QPalette::Window), QColor(Qt::white));
-    EXPECT_EQ(editor->Frame1->title(), "Customize Your Pallet");
-    EXPECT_EQ(editor->PicPallet->toolTip(), "Click to add color");
+    EXPECT_EQ(editor->ui->Frame1->title(), "Customize Your Pallet");
+    EXPECT_EQ(editor->ui->PicPallet->toolTip(), "Click to add color");
     struct Case {
         QWidget* widget;
         QRect geometry;
         QString text;
     } cases[] = {
-        {editor->Frame1, {8, 8, 273, 153}, {}},
-        {editor->PicPallet, {8, 16, 256, 128}, {}},
-        {editor->ShpMove, {0, 0, 32, 32}, {}},
-        {editor->Label3, {16, 168, 57, 13}, "Load  Pallet"},
-        {editor->Label1, {72, 168, 143, 13}, "Save Pallet"},
-        {editor->Label4, {216, 168, 59, 13}, "Reset Pallet"},
-        {editor->PicCol, {24, 326, 32, 32}, {}},
+        {editor->ui->Frame1, {8, 8, 273, 153}, {}},
+        {editor->ui->PicPallet, {8, 16, 256, 128}, {}},
+        {editor->ui->ShpMove, {0, 0, 32, 32}, {}},
+        {editor->ui->Label3, {16, 168, 57, 13}, "Load  Pallet"},
+        {editor->ui->Label1, {72, 168, 143, 13}, "Save Pallet"},
+        {editor->ui->Label4, {216, 168, 59, 13}, "Reset Pallet"},
+        {editor->ui->PicCol, {24, 326, 32, 32}, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.widget->geometry(), c.geometry) << c.widget->objectName().toStdString();
@@ -102,7 +101,7 @@ TEST_F(FrmnewTest, LayoutOfTheWindow) {
         }
     }
     // The swatch lies below the client area.
-    EXPECT_FALSE(editor->rect().intersects(editor->PicCol->geometry()));
+    EXPECT_FALSE(editor->rect().intersects(editor->ui->PicCol->geometry()));
 }
 
 TEST_F(FrmnewTest, StartUpPreparesTheDialogBlanksThePalletAndShowsTheMarker) {
@@ -115,12 +114,12 @@ TEST_F(FrmnewTest, StartUpPreparesTheDialogBlanksThePalletAndShowsTheMarker) {
     EXPECT_EQ(services.dialog.flags(), 0);
     for (std::int32_t entry : state.WorkingPallet.Colors)
         EXPECT_EQ(entry, kWhite);
-    const QImage grid = editor->PicPallet->Image();
+    const QImage grid = editor->ui->PicPallet->Image();
     EXPECT_EQ(grid.size(), QSize(256, 128));
     for (const QPoint p : {QPoint(0, 0), QPoint(255, 127), QPoint(130, 70)})
         EXPECT_EQ(GridPixel(p.x(), p.y()), kWhite);
-    EXPECT_FALSE(editor->ShpMove->isHidden());
-    EXPECT_EQ(editor->ShpMove->pos(), QPoint(0, 0));
+    EXPECT_FALSE(editor->ui->ShpMove->isHidden());
+    EXPECT_EQ(editor->ui->ShpMove->pos(), QPoint(0, 0));
     EXPECT_EQ(editor->MarkX, 0);
     EXPECT_EQ(editor->MarkY, 0);
 }
@@ -231,7 +230,7 @@ TEST_F(FrmnewTest, SaveAppendsTheExtensionUnlessTheNameEndsInPal) {
 
 TEST_F(FrmnewTest, SaveDialogIsTheEditorsPalletDialog) {
     services.runner.CancelFile();
-    QTest::mouseClick(editor->Label1, Qt::LeftButton);
+    QTest::mouseClick(editor->ui->Label1, Qt::LeftButton);
     const FileDialogRequest& request = services.runner.fileRequests.at(0);
     EXPECT_TRUE(request.save);
     EXPECT_EQ(request.owner, editor.data());
@@ -259,8 +258,8 @@ TEST_F(FrmnewTest, MarkerStaysOnTheVisibleCellsWhenDraggedBeyondEachEdge) {
     for (const Case& c : cases) {
         MoveOnGrid(c.to.x(), c.to.y());
         EXPECT_EQ(QPoint(editor->MarkX, editor->MarkY), c.marker) << c.to.x() << "," << c.to.y();
-        EXPECT_EQ(editor->ShpMove->pos(), c.marker);
-        EXPECT_TRUE(editor->ShpMove->isVisible());
+        EXPECT_EQ(editor->ui->ShpMove->pos(), c.marker);
+        EXPECT_TRUE(editor->ui->ShpMove->isVisible());
     }
     ReleaseOnGrid(100, 200);
     EXPECT_FALSE(editor->MouseHeld);
@@ -280,17 +279,17 @@ TEST_F(FrmnewTest, GetCoordsTakesTheNearestPixelHalvesToEven) {
 TEST_F(FrmnewTest, MarkerHidesOverTheWindowBackgroundOnly) {
     Show();
     MoveOnGrid(200, 100);
-    EXPECT_EQ(editor->ShpMove->pos(), QPoint(192, 96));
+    EXPECT_EQ(editor->ui->ShpMove->pos(), QPoint(192, 96));
 
-    MoveTo(editor->Frame1->mapTo(editor.data(), QPoint(4, 150))); // frame, outside the grid
-    EXPECT_TRUE(editor->ShpMove->isVisible());
+    MoveTo(editor->ui->Frame1->mapTo(editor.data(), QPoint(4, 150))); // frame, outside the grid
+    EXPECT_TRUE(editor->ui->ShpMove->isVisible());
 
     MoveTo({150, 186}); // the white area below the frame
-    EXPECT_FALSE(editor->ShpMove->isVisible());
+    EXPECT_FALSE(editor->ui->ShpMove->isVisible());
 
     MoveOnGrid(40, 10);
-    EXPECT_TRUE(editor->ShpMove->isVisible());
-    EXPECT_EQ(editor->ShpMove->pos(), QPoint(32, 0));
+    EXPECT_TRUE(editor->ui->ShpMove->isVisible());
+    EXPECT_EQ(editor->ui->ShpMove->pos(), QPoint(32, 0));
 }
 
 TEST_F(FrmnewTest, LoadingAndSavingKeepsTheThirteenHiddenEntries) {
@@ -306,7 +305,7 @@ TEST_F(FrmnewTest, LoadingAndSavingKeepsTheThirteenHiddenEntries) {
 
 TEST_F(FrmnewTest, LoadDialogIsThePalletOpenDialog) {
     services.runner.CancelFile();
-    QTest::mouseClick(editor->Label3, Qt::LeftButton);
+    QTest::mouseClick(editor->ui->Label3, Qt::LeftButton);
     const FileDialogRequest& request = services.runner.fileRequests.at(0);
     EXPECT_FALSE(request.save);
     EXPECT_EQ(request.owner, editor.data());
@@ -360,7 +359,7 @@ TEST_F(FrmnewTest, UnwritableSaveSaysSoAndKeepsThePallet) {
     for (const QString& path : cases) {
         services.messages.shown.clear();
         services.runner.ConfirmFile(path);
-        QTest::mouseClick(editor->Label1, Qt::LeftButton);
+        QTest::mouseClick(editor->ui->Label1, Qt::LeftButton);
         ASSERT_EQ(services.messages.shown.size(), 1u) << path.toStdString();
         const QString text = services.messages.shown[0].text;
         EXPECT_TRUE(text.startsWith("This Pallet could not be saved.")) << text.toStdString();
@@ -395,7 +394,7 @@ TEST_F(FrmnewTest, ResetPalletAsksThenZeroesTheEntriesAndClearsTheGrid) {
     state.WorkingPallet.Signature = {'P', 'a', 'l'};
 
     services.messages.answers = {MessageAnswer::No};
-    QTest::mouseClick(editor->Label4, Qt::LeftButton);
+    QTest::mouseClick(editor->ui->Label4, Qt::LeftButton);
     ASSERT_EQ(services.messages.shown.size(), 1u);
     EXPECT_EQ(services.messages.shown[0].text,
               "This will clear your current customized Pallet. Are you sure you want to do this?");
@@ -404,7 +403,7 @@ TEST_F(FrmnewTest, ResetPalletAsksThenZeroesTheEntriesAndClearsTheGrid) {
     EXPECT_EQ(state.WorkingPallet.At(0, 0), kPicked);
 
     services.messages.answers = {MessageAnswer::Yes};
-    QTest::mouseClick(editor->Label4, Qt::LeftButton);
+    QTest::mouseClick(editor->ui->Label4, Qt::LeftButton);
     for (std::int32_t entry : state.WorkingPallet.Colors)
         EXPECT_EQ(entry, 0);
     EXPECT_EQ(state.WorkingPallet.Signature, (std::array<char, 3>{'P', 'a', 'l'}));

@@ -5,8 +5,7 @@
 
 #include "palette/pallet_record.h"
 #include "shell/cdialog.h"
-#include "shell/recording_message_boxes.h"
-#include "shell/scripted_dialog_runner.h"
+#include "test_services.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -102,13 +101,6 @@ private:
     QString m_path;
     bool m_locked = false;
     bool m_byAttribute = false;
-};
-
-// The shared dialog object over scripted dialogs, and recorded message boxes.
-struct ScriptedServices {
-    ScriptedDialogRunner runner;
-    CDialog dialog{runner};
-    RecordingMessageBoxes messages;
 };
 
 } // namespace korvell::test

@@ -1,11 +1,11 @@
-#include "platform/fake_screen_source.h"
+#include "fake_screen_source.h"
 #include "platform/null_screen_source.h"
 #include "platform/stretch_copy.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 
-namespace korvell::platform {
+namespace korvell {
 namespace {
 
 // A desktop whose every pixel is distinct: red = x, green = y, blue = 7.
@@ -111,4 +111,4 @@ TEST(NullScreenSourceTest, CannotReadAndRefusesEveryCopy) {
 }
 
 } // namespace
-} // namespace korvell::platform
+} // namespace korvell

@@ -65,12 +65,4 @@ PackedColor QtSystemColours::Lookup(std::uint32_t index) const {
     return ToPacked(palette.color(source.group, source.role));
 }
 
-PackedColor ToPacked(const QColor& colour) {
-    return ComposeColor(colour.red(), colour.green(), colour.blue());
-}
-
-QColor ToQColor(PackedColor value) {
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
 } // namespace korvell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/qt_colour.h" // the windows use its conversions with the system colours
+
 #include "platform/system_colours.h"
 
 #include <QPalette>
@@ -20,9 +22,5 @@ public:
     };
     static Source SourceOf(std::uint32_t index);
 };
-
-// 0x00BBGGRR of a QColor, and back.
-PackedColor ToPacked(const QColor& colour);
-QColor ToQColor(PackedColor value);
 
 } // namespace korvell

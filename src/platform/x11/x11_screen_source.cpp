@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-namespace korvell::platform {
+namespace korvell {
 
 namespace {
 
@@ -277,4 +277,4 @@ bool X11CompositorRunning() {
     return owner && owner->owner != XCB_WINDOW_NONE;
 }
 
-} // namespace korvell::platform
+} // namespace korvell

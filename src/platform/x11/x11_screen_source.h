@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace korvell::platform {
+namespace korvell {
 
 // The X server named by DISPLAY as a screen source, read on a connection of its own (so it
 // works whatever Qt's platform plugin is). Always returns an object; CanReadScreen() tells
@@ -15,4 +15,4 @@ std::unique_ptr<ScreenSource> CreateX11ScreenSource();
 // _NET_WM_CM_S<screen> has an owner). False where there is no X server.
 bool X11CompositorRunning();
 
-} // namespace korvell::platform
+} // namespace korvell

@@ -16,21 +16,18 @@
 #include <memory>
 #include <string>
 
-class QGroupBox;
-class QLabel;
 class QLineEdit;
-class QListWidget;
-class QRadioButton;
-class QScrollBar;
 class QTimer;
+
+namespace Ui {
+class Form1;
+}
 
 namespace korvell {
 
 class CapturePointerGrab;
-class ChameleonButton;
 class Clipboard;
 class CoolAnimate;
-class LinkLabel;
 class PictureSurface;
 class SystemColours;
 
@@ -74,7 +71,7 @@ public:
     CoolAnimate* CoolAnimate1 = nullptr;
     // One capture step, run by each tick of TmrGrab.
     void CaptureStep();
-    platform::ScreenSource& ScreenService() const;
+    ScreenSource& ScreenService() const;
     MessageBoxes& MessageService() const;
 
     // --- palette panel (form1_palette_panel.cpp) ---
@@ -100,82 +97,50 @@ public:
     const Form1Services& Services() const { return m_services; }
     SystemColours& SystemColourService() const;
 
-    // --- controls, named as in the layout ---
-    LinkLabel* Label30 = nullptr;
-
-    QGroupBox* Frame6 = nullptr;
-    PictureSurface* p1 = nullptr;
-    LinkLabel* Label11 = nullptr;
-    QWidget* Picture2 = nullptr;
-    QRadioButton* Option1 = nullptr;
-    QRadioButton* Option2 = nullptr;
-    QRadioButton* Option3 = nullptr;
-    QRadioButton* Option4 = nullptr;
-    QRadioButton* Option5 = nullptr;
-    QRadioButton* Option6 = nullptr;
-    QRadioButton* Option7 = nullptr;
-    QRadioButton* Option8 = nullptr;
-    QRadioButton* Option11 = nullptr;
-    LinkLabel* Label8 = nullptr;
-    LinkLabel* Label12 = nullptr;
-    QWidget* Line1 = nullptr;
-    ChameleonButton* cmdScreen = nullptr;
-    QLabel* Label10 = nullptr;
-    ChameleonButton* chameleonButton2 = nullptr;
-
-    QGroupBox* Frame1 = nullptr;
-    QWidget* Picture3 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    PictureSurface* PicPallet = nullptr;
-    LinkLabel* Label2 = nullptr;
-    LinkLabel* Label3 = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    LinkLabel* Label9 = nullptr; // "Red": a caption that acts on a click
-    QLabel* Label14 = nullptr;
-    QLabel* Label15 = nullptr;
-    QScrollBar* hsbred = nullptr;
-    QScrollBar* hsbgreen = nullptr;
-    QScrollBar* hsbblue = nullptr;
-    QLabel* Label16 = nullptr;
-    QLabel* Label17 = nullptr;
-    QLabel* Label18 = nullptr;
+    // The generated widget tree (form1.ui): every control under its layout name, ui->hsbred and
+    // so on. Names that do not say what they are for:
+    //
+    //   name        caption / kind                          what it does
+    //   Label30     (invisible, over the banner)            "Need Help ?": opens the help
+    //   Frame6      "Pick Your Color"                       the capture group
+    //   p1          picture surface 708 x 132               capture container, picks by press
+    //   Label11     "Image Capture Zooming Factor:"         saves the container as a BMP file
+    //   Picture2    white strip                             holds the zoom options Option1..11
+    //   Label8      "Save Current Container Picture"        saves the container
+    //   Label12     "Switch WebSafe Colors To ON"           web-safe switch of the container
+    //   cmdScreen   capture button                          press, hold and drag to capture
+    //   chameleonButton2  "Load External Picture File ..."  loads a picture into p1
+    //   Picture3    white area inside Frame1                holds palette, adjusters, gradient
+    //   PicPallet   palette grid 256 x 128                  picks a cell by press
+    //   Label2/3    "Load Another Pallet"/"Create A New Pallet"
+    //   Label9      "Red" (caption of the red bar)          loads a picture into p1
+    //   Label14/15  "Green"/"Blue"                          captions only
+    //   txtrgb      RGB fields (array, txtrgb(0..2))        typed values set the bars
+    //   Text1..3    H, S, L (read-only)
+    //   txt_C..K    CMYK fields                             typed percentages set the colour
+    //   PicGrad     gradient strip                          drag picks a darker shade
+    //   PicView     final colour
+    //   Label1      "Export As JPG"                         saves the colour as a BMP file
+    //   Label6      "Select A Color From Color Table"       the colour dialog
+    //   Label4      "Invert The Current Color"
+    //   Label5      "Cannot Decide? Launch Colorpedia"
+    //   lstOp       the thirteen notations
+    //   txtShCol    the code value (read-only)
+    //   Label7      "Copy This Value To Clipboard"
+    //   below the client area, never seen:
+    //   txtHex      hexadecimal scratch fields (array, txtHex(0..4); 1 and 2 editable)
+    //   Text4       "0" unless a CMYK field is being edited: see CmykFieldIsBeingEdited()
+    //   p2          scratch surface: backup of p1 while the web-safe colours are on
+    //   PicCol      scratch surface the palette grid is drawn through
+    const std::unique_ptr<Ui::Form1> ui;
+    // The control arrays of the layout, indexed as there (objectNames "txtrgb(0)" ...).
     std::array<QLineEdit*, 3> txtrgb{};
-    QLabel* Label22 = nullptr;
-    QLabel* Label23 = nullptr;
-    QLabel* Label24 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QLineEdit* Text2 = nullptr;
-    QLineEdit* Text3 = nullptr;
-    QLabel* Label29 = nullptr;
-    QLabel* Label26 = nullptr;
-    QLabel* Label27 = nullptr;
-    QLabel* Label28 = nullptr;
-    QLineEdit* txt_C = nullptr;
-    QLineEdit* txt_M = nullptr;
-    QLineEdit* txt_Y = nullptr;
-    QLineEdit* txt_K = nullptr;
-    QGroupBox* Frame4 = nullptr;
-    PictureSurface* PicGrad = nullptr;
-    QGroupBox* Frame5 = nullptr;
-    PictureSurface* PicView = nullptr;
-    LinkLabel* Label1 = nullptr;
-    LinkLabel* Label6 = nullptr;
-    LinkLabel* Label4 = nullptr;
-    LinkLabel* Label5 = nullptr;
-
-    QGroupBox* Frame7 = nullptr;
-    QLabel* Label13 = nullptr;
-    QListWidget* lstOp = nullptr;
-    QLabel* Label25 = nullptr;
-    QLineEdit* txtShCol = nullptr;
-    LinkLabel* Label7 = nullptr;
-
-    // Below the client area, never seen.
     std::array<QLineEdit*, 5> txtHex{};
-    QLineEdit* Text4 = nullptr;
-    PictureSurface* p2 = nullptr;
-    PictureSurface* PicCol = nullptr;
+    // Runs the capture steps every 100 ms while a capture lasts.
     QTimer* TmrGrab = nullptr;
+
+    // A CMYK field has the keyboard focus: the refresh then leaves the CMYK fields alone.
+    bool CmykFieldIsBeingEdited() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -184,20 +149,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // form1_layout.cpp
-    void BuildLayout();
-    void BuildCaptureFrame();
-    void BuildCustomizeFrame();
-    void BuildAdjusterFrame();
-    void BuildCodeFrame();
-    void BuildHiddenControls();
-    void ApplyWindowColours();
-    LinkLabel* MakeLink(QWidget* parent, const char* name, const QString& text, int x, int y,
-                        std::uint32_t colourIndex, bool bold = false);
-    QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, int x, int y);
-    QGroupBox* MakeFrame(QWidget* parent, const char* name, const QString& caption, int x, int y,
-                         int w, int h);
-    QLineEdit* MakeEntry(QWidget* parent, const QString& name, int x, int y, int w, int h);
+    // form1_layout.cpp: what the form file cannot say (pixel fonts, system colours, pointers).
+    void ApplyLayoutSettings();
     QColor SysQColor(std::uint32_t index) const;
 
     // form1_colour_state.cpp
@@ -211,6 +164,7 @@ private:
     void OnRgbFieldChanged(int index);
     void OnHexFieldChanged(int index);
     bool FilterCmykEvent(QLineEdit* field, QEvent* event);
+    void SetCmykFieldEditing(bool editing);
 
     // form1_code_panel.cpp
     void ConnectCodePanel();
@@ -234,13 +188,7 @@ private:
 
     AppState& m_state;
     Form1Services m_services;
-    std::unique_ptr<Clipboard> m_ownClipboard;
-    std::unique_ptr<SystemColours> m_ownSystemColours;
-    std::unique_ptr<platform::ScreenSource> m_ownScreenSource;
-    std::unique_ptr<MessageBoxes> m_ownMessageBoxes;
     CapturePointerGrab* m_pointerGrab = nullptr;
-    std::unique_ptr<DialogRunner> m_ownDialogRunner;
-    std::unique_ptr<CDialog> m_ownDialog;
     EditorSlot m_palletEditor;
     QImage m_banner;
     bool m_placed = false;

@@ -1,7 +1,10 @@
 #include "ui/main_window/form1.h"
+#include "ui/stand_alone.h"
+#include "ui_form1.h"
 
-#include "platform/x11/x11_screen_source.h"
+#include "platform/screen_source.h"
 #include "shell/cool_animate.h"
+#include "shell/message_boxes.h"
 #include "ui/main_window/capture_geometry.h"
 #include "ui/main_window/capture_pointer_grab.h"
 #include "ui/widgets/chameleon_button.h"
@@ -19,26 +22,9 @@ const char* const kCannotReadScreen =
     "The screen cannot be read on this desktop, so no colour can be taken from it.\n"
     "Load a picture file instead.";
 
-// One step of a sequence whose steps each run even when the one before failed.
-template <typename Step> void Try(Step&& step) noexcept {
-    try {
-        step();
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 void Form1::ConnectCapture() {
-    if (m_services.screenSource == nullptr) {
-        m_ownScreenSource = platform::CreateX11ScreenSource();
-        m_services.screenSource = m_ownScreenSource.get();
-    }
-    if (m_services.messageBoxes == nullptr) {
-        m_ownMessageBoxes = std::make_unique<QtMessageBoxes>();
-        m_services.messageBoxes = m_ownMessageBoxes.get();
-    }
-
     CoolAnimate1 = new CoolAnimate(this);
     CoolAnimate1->setObjectName(QStringLiteral("CoolAnimate1"));
     CoolAnimate1->SetCloseWindowEffect(1);
@@ -48,33 +34,34 @@ void Form1::ConnectCapture() {
     ZoomValue = kStartZoomValue;
 
     // A click sets the zoom for the next capture step and redraws nothing.
-    for (QRadioButton* option :
-         {Option1, Option2, Option3, Option4, Option5, Option6, Option7, Option8, Option11}) {
+    for (QRadioButton* option : {ui->Option1, ui->Option2, ui->Option3, ui->Option4, ui->Option5,
+                                 ui->Option6, ui->Option7, ui->Option8, ui->Option11}) {
         const auto value = ZoomValueOfOption(option->objectName().toStdString());
-        if (!value)
+        if (!value) {
             continue;
+        }
         connect(option, &QRadioButton::clicked, this, [this, zoom = *value] { ZoomValue = zoom; });
     }
 
-    connect(cmdScreen, &ChameleonButton::MouseDown, this, &Form1::OnScreenMouseDown);
-    connect(cmdScreen, &ChameleonButton::MouseUp, this, [this] { EndCapture(); });
+    connect(ui->cmdScreen, &ChameleonButton::MouseDown, this, &Form1::OnScreenMouseDown);
+    connect(ui->cmdScreen, &ChameleonButton::MouseUp, this, [this] { EndCapture(); });
     connect(m_pointerGrab, &CapturePointerGrab::Released, this, [this] { EndCapture(); });
     connect(TmrGrab, &QTimer::timeout, this, &Form1::CaptureStep);
 
-    connect(p1, &PictureSurface::MouseDown, this,
+    connect(ui->p1, &PictureSurface::MouseDown, this,
             [this](Qt::MouseButton button, Qt::MouseButtons, QPointF position) {
                 if (button == Qt::LeftButton)
                     PickFromContainer(position);
             });
-    connect(p1, &PictureSurface::MouseMove, this,
+    connect(ui->p1, &PictureSurface::MouseMove, this,
             [this](Qt::MouseButtons buttons, QPointF position) {
                 if (buttons == Qt::MouseButtons(Qt::LeftButton))
                     PickFromContainer(position);
             });
-    connect(p1, &PictureSurface::MouseUp, this, [this] { HoldGradient = false; });
+    connect(ui->p1, &PictureSurface::MouseUp, this, [this] { HoldGradient = false; });
 }
 
-platform::ScreenSource& Form1::ScreenService() const {
+ScreenSource& Form1::ScreenService() const {
     return *m_services.screenSource;
 }
 
@@ -90,7 +77,7 @@ void Form1::OnScreenMouseDown(Qt::MouseButton button) {
         return;
     if (!ScreenService().CanReadScreen()) {
         // A black copy would look like a capture; say plainly that there is none.
-        cmdScreen->setDown(false);
+        ui->cmdScreen->setDown(false);
         MessageService().Warn(this, QString::fromUtf8(kCannotReadScreen));
         return;
     }
@@ -100,24 +87,24 @@ void Form1::OnScreenMouseDown(Qt::MouseButton button) {
 }
 
 void Form1::CaptureStep() {
-    platform::ScreenSource& screen = ScreenService();
+    ScreenSource& screen = ScreenService();
     if (m_pointerGrab->IsActive() && screen.ButtonState() == Qt::NoButton) {
         // Every button is up but no release reached us (another program held the pointer):
         // end the capture as its release would have.
         EndCapture();
         return;
     }
-    cmdScreen->setCursor(Qt::CrossCursor);
+    ui->cmdScreen->setCursor(Qt::CrossCursor);
     const QPoint pointer = screen.PointerPosition();
-    if (screen.IsWidgetAt(*p1, pointer))
+    if (screen.IsWidgetAt(*ui->p1, pointer))
         return;
-    p1->Clear();
-    const QSize area = p1->InnerSize();
+    ui->p1->Clear();
+    const QSize area = ui->p1->InnerSize();
     const auto source =
         CaptureSourceRect(ZoomValue, pointer.x(), pointer.y(), area.width(), area.height());
     if (source && screen.StretchCopy(QRect(source->x, source->y, source->width, source->height),
-                                     p1->MutableImage())) {
-        p1->ImageChanged();
+                                     ui->p1->MutableImage())) {
+        ui->p1->ImageChanged();
     }
 }
 
@@ -126,22 +113,24 @@ void Form1::CaptureStep() {
 void Form1::EndCapture() {
     TmrGrab->stop();
     m_pointerGrab->Stop();
-    cmdScreen->setDown(false);
+    ui->cmdScreen->setDown(false);
     if (!isVisible()) {
         show();
         raise();
         activateWindow();
     }
-    cmdScreen->unsetCursor();
+    ui->cmdScreen->unsetCursor();
 }
 
 // A pick on the container: each step runs even when the one before failed.
 void Form1::PickFromContainer(QPointF position) {
-    Try([&] { HoldGradient = true; });
-    Try([&] {
-        ColorFromPoint(p1, static_cast<float>(position.x()), static_cast<float>(position.y()));
+    StandAlone([&] { HoldGradient = true; });
+    StandAlone([&] {
+        ColorFromPoint(ui->p1, static_cast<float>(position.x()), static_cast<float>(position.y()));
     });
-    Try([&] { DrawGradient(PicGrad, hsbred->value(), hsbgreen->value(), hsbblue->value()); });
+    StandAlone([&] {
+        DrawGradient(ui->PicGrad, ui->hsbred->value(), ui->hsbgreen->value(), ui->hsbblue->value());
+    });
 }
 
 } // namespace korvell

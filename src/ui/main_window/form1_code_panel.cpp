@@ -1,4 +1,6 @@
 #include "ui/main_window/form1.h"
+#include "ui/stand_alone.h"
+#include "ui_form1.h"
 
 #include "colour/notations.h"
 #include "platform/clipboard.h"
@@ -18,18 +20,18 @@ std::string Text(const QLineEdit* field) {
 
 void Form1::ConnectCodePanel() {
     // Mouse, keyboard and program selections alike rebuild the code value.
-    connect(lstOp, &QListWidget::itemSelectionChanged, this,
+    connect(ui->lstOp, &QListWidget::itemSelectionChanged, this,
             [this] { GetColour(SelectedNotation()); });
-    connect(Label7, &LinkLabel::Click, this, [this] { CopyCodeValue(); });
+    connect(ui->Label7, &LinkLabel::Click, this, [this] { CopyCodeValue(); });
 }
 
 void Form1::FillNotationList() {
-    lstOp->clear();
+    ui->lstOp->clear();
     for (int i = 0; i < NotationCount; ++i) {
         const std::string_view text = NotationListText(i);
-        lstOp->addItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        ui->lstOp->addItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
     }
-    lstOp->setCurrentRow(0);
+    ui->lstOp->setCurrentRow(0);
 }
 
 void Form1::GetColour(int index) {
@@ -38,26 +40,21 @@ void Form1::GetColour(int index) {
     }
     NotationSources sources;
     sources.rgb = {Text(txtrgb[0]), Text(txtrgb[1]), Text(txtrgb[2])};
-    sources.hsl = {Text(Text1), Text(Text2), Text(Text3)};
+    sources.hsl = {Text(ui->Text1), Text(ui->Text2), Text(ui->Text3)};
     sources.hex = {Text(txtHex[0]), Text(txtHex[3]), Text(txtHex[4])};
-    sources.cmyk = {Text(txt_C), Text(txt_M), Text(txt_Y), Text(txt_K)};
-    sources.finalColour = PicView->BackColor();
+    sources.cmyk = {Text(ui->txt_C), Text(ui->txt_M), Text(ui->txt_Y), Text(ui->txt_K)};
+    sources.finalColour = ui->PicView->BackColor();
     if (const std::optional<std::string> code = BuildNotation(index, sources)) {
-        txtShCol->setText(QString::fromStdString(*code));
+        ui->txtShCol->setText(QString::fromStdString(*code));
     }
 }
 
 void Form1::CopyCodeValue() {
-    try {
-        Clipboard* clipboard = m_services.clipboard;
-        if (clipboard == nullptr) {
-            return;
-        }
-        clipboard->Clear();
-        clipboard->SetText(txtShCol->text());
-    } catch (...) {
-        // A clipboard that cannot be used does not stop the program.
-    }
+    // A clipboard that cannot be used does not stop the program.
+    StandAlone([&] {
+        m_services.clipboard->Clear();
+        m_services.clipboard->SetText(ui->txtShCol->text());
+    });
 }
 
 } // namespace korvell

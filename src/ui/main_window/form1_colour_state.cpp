@@ -1,4 +1,6 @@
 #include "ui/main_window/form1.h"
+#include "ui/stand_alone.h"
+#include "ui_form1.h"
 
 #include "colour/numbers.h"
 #include "platform/system_colours.h"
@@ -14,14 +16,6 @@
 namespace korvell {
 
 namespace {
-
-// Each step of the refresh stands alone: one that fails is skipped and the next one runs.
-template <typename Step> void StandAlone(Step&& step) noexcept {
-    try {
-        step();
-    } catch (...) {
-    }
-}
 
 QString Decimal(int value) {
     return QString::number(value);
@@ -39,7 +33,7 @@ std::optional<int> FlooredChannel(const QLineEdit* field) {
 } // namespace
 
 void Form1::ConnectColourState() {
-    const std::array<QScrollBar*, 3> bars{hsbred, hsbgreen, hsbblue};
+    const std::array<QScrollBar*, 3> bars{ui->hsbred, ui->hsbgreen, ui->hsbblue};
     for (std::size_t i = 0; i < bars.size(); ++i) {
         QScrollBar* bar = bars[i];
         connect(bar, &QScrollBar::valueChanged, this, [this] { OnBarChanged(); });
@@ -60,8 +54,8 @@ void Form1::OnBarChanged() {
 }
 
 int Form1::SelectedNotation() const {
-    const QList<QListWidgetItem*> selected = lstOp->selectedItems();
-    return selected.isEmpty() ? -1 : lstOp->row(selected.front());
+    const QList<QListWidgetItem*> selected = ui->lstOp->selectedItems();
+    return selected.isEmpty() ? -1 : ui->lstOp->row(selected.front());
 }
 
 void Form1::Update() {
@@ -76,26 +70,28 @@ void Form1::Update() {
             explicit Writing(int& d) : depth(d) { ++depth; }
             ~Writing() { --depth; }
         } writing(m_rgbWritesInRefresh);
-        txtrgb[0]->setText(Decimal(hsbred->value()));
-        txtrgb[1]->setText(Decimal(hsbgreen->value()));
-        txtrgb[2]->setText(Decimal(hsbblue->value()));
+        txtrgb[0]->setText(Decimal(ui->hsbred->value()));
+        txtrgb[1]->setText(Decimal(ui->hsbgreen->value()));
+        txtrgb[2]->setText(Decimal(ui->hsbblue->value()));
     });
     StandAlone([&] {
-        txtHex[0]->setText(QString::fromStdString(HexText(hsbred->value())));
-        txtHex[3]->setText(QString::fromStdString(HexText(hsbgreen->value())));
-        txtHex[4]->setText(QString::fromStdString(HexText(hsbblue->value())));
+        txtHex[0]->setText(QString::fromStdString(HexText(ui->hsbred->value())));
+        txtHex[3]->setText(QString::fromStdString(HexText(ui->hsbgreen->value())));
+        txtHex[4]->setText(QString::fromStdString(HexText(ui->hsbblue->value())));
     });
     StandAlone([&] {
-        PicView->SetBackColor(ComposeColor(hsbred->value(), hsbgreen->value(), hsbblue->value()));
+        ui->PicView->SetBackColor(
+            ComposeColor(ui->hsbred->value(), ui->hsbgreen->value(), ui->hsbblue->value()));
     });
     StandAlone([&] {
-        const HslTriple hsl = RGBtoHSL(hsbred->value(), hsbgreen->value(), hsbblue->value());
-        Text1->setText(Decimal(hsl.hue));
-        Text2->setText(Decimal(hsl.saturation));
-        Text3->setText(Decimal(hsl.luminance));
+        const HslTriple hsl =
+            RGBtoHSL(ui->hsbred->value(), ui->hsbgreen->value(), ui->hsbblue->value());
+        ui->Text1->setText(Decimal(hsl.hue));
+        ui->Text2->setText(Decimal(hsl.saturation));
+        ui->Text3->setText(Decimal(hsl.luminance));
     });
     StandAlone([&] {
-        if (Text4->text() != QLatin1String("0")) {
+        if (CmykFieldIsBeingEdited()) {
             return; // the user is editing the CMYK fields
         }
         const std::optional<int> red = FlooredChannel(txtrgb[0]);
@@ -105,15 +101,16 @@ void Form1::Update() {
             return;
         }
         const CmykQuad cmyk = RGBtoCMYK(*red, *green, *blue);
-        txt_C->setText(Decimal(cmyk.cyan));
-        txt_M->setText(Decimal(cmyk.magenta));
-        txt_Y->setText(Decimal(cmyk.yellow));
-        txt_K->setText(Decimal(cmyk.black));
+        ui->txt_C->setText(Decimal(cmyk.cyan));
+        ui->txt_M->setText(Decimal(cmyk.magenta));
+        ui->txt_Y->setText(Decimal(cmyk.yellow));
+        ui->txt_K->setText(Decimal(cmyk.black));
     });
     StandAlone([&] { GetColour(SelectedNotation()); });
     StandAlone([&] {
         if (!HoldGradient) {
-            DrawGradient(PicGrad, hsbred->value(), hsbgreen->value(), hsbblue->value());
+            DrawGradient(ui->PicGrad, ui->hsbred->value(), ui->hsbgreen->value(),
+                         ui->hsbblue->value());
         }
     });
 }
@@ -123,9 +120,9 @@ void Form1::SetBarsFromPick(PackedColor value) {
     m_state.Pick.SplitColor(SystemColourService().AsLookup());
     // Each bar that changes runs one refresh, which sees the bars still to be set at their old
     // values.
-    hsbred->setValue(m_state.Pick.PickedRed);
-    hsbgreen->setValue(m_state.Pick.PickedGreen);
-    hsbblue->setValue(m_state.Pick.PickedBlue);
+    ui->hsbred->setValue(m_state.Pick.PickedRed);
+    ui->hsbgreen->setValue(m_state.Pick.PickedGreen);
+    ui->hsbblue->setValue(m_state.Pick.PickedBlue);
 }
 
 void Form1::ApplyPickedColor(PackedColor value) {

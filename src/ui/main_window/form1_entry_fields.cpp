@@ -1,4 +1,6 @@
 #include "ui/main_window/form1.h"
+#include "ui/stand_alone.h"
+#include "ui_form1.h"
 
 #include "colour/numbers.h"
 
@@ -62,7 +64,7 @@ void Form1::ConnectEntryFields() {
     for (int i = 0; i < 5; ++i) {
         connect(txtHex[i], &QLineEdit::textChanged, this, [this, i] { OnHexFieldChanged(i); });
     }
-    for (QLineEdit* field : {txt_C, txt_M, txt_Y, txt_K}) {
+    for (QLineEdit* field : {ui->txt_C, ui->txt_M, ui->txt_Y, ui->txt_K}) {
         field->installEventFilter(this);
     }
 }
@@ -71,65 +73,70 @@ void Form1::OnRgbFieldChanged(int index) {
     if (m_rgbWritesInRefresh > 0) {
         return; // the refresh writes what the bars hold
     }
-    try {
+    StandAlone([&] {
         const double typed = LeadingNumber(txtrgb[index]->text().toStdString());
         if (AboveChannelRange(typed)) {
             txtrgb[index]->setText(QStringLiteral("255")); // handled completely in its own run
         }
-        const std::array<QScrollBar*, 3> bars{hsbred, hsbgreen, hsbblue};
+        const std::array<QScrollBar*, 3> bars{ui->hsbred, ui->hsbgreen, ui->hsbblue};
         for (int i = 0; i < 3; ++i) {
             bars[i]->setValue(BarValueOf(LeadingNumber(txtrgb[i]->text().toStdString())));
         }
-    } catch (...) {
-        // Typing never stops the program.
-    }
+    });
 }
 
 void Form1::OnHexFieldChanged(int index) {
     if (index > 2) {
         return;
     }
-    try {
+    StandAlone([&] {
         const QString hex = QStringLiteral("&H") + txtHex[index]->text();
         txtrgb[index]->setText(DecimalText(LeadingNumber(hex.toStdString())));
-    } catch (...) {
-    }
+    });
 }
 
 void Form1::CMYKtoRGB() {
-    const RgbTriple rgb = CmykPercentagesToRgb(StrictFieldNumber(txt_C), StrictFieldNumber(txt_M),
-                                               StrictFieldNumber(txt_Y), StrictFieldNumber(txt_K));
+    const RgbTriple rgb =
+        CmykPercentagesToRgb(StrictFieldNumber(ui->txt_C), StrictFieldNumber(ui->txt_M),
+                             StrictFieldNumber(ui->txt_Y), StrictFieldNumber(ui->txt_K));
     txtrgb[0]->setText(QString::number(rgb.red));
     txtrgb[1]->setText(QString::number(rgb.green));
     txtrgb[2]->setText(QString::number(rgb.blue));
 }
 
+bool Form1::CmykFieldIsBeingEdited() const {
+    return ui->Text4->text() != QLatin1String("0");
+}
+
+void Form1::SetCmykFieldEditing(bool editing) {
+    ui->Text4->setText(editing ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
 bool Form1::FilterCmykEvent(QLineEdit*, QEvent* event) {
-    try {
+    StandAlone([&] {
         switch (event->type()) {
         case QEvent::FocusIn:
-            Text4->setText(QStringLiteral("1"));
+            SetCmykFieldEditing(true);
             break;
         case QEvent::FocusOut:
-            Text4->setText(QStringLiteral("0"));
+            SetCmykFieldEditing(false);
             break;
         case QEvent::KeyPress:
             if (IsCharacterKey(static_cast<QKeyEvent*>(event))) {
                 // The texts as they stand before this key: the key takes effect afterwards.
                 CMYKtoRGB();
-                Text4->setText(QStringLiteral("1"));
+                SetCmykFieldEditing(true);
             }
             break;
         default:
             break;
         }
-    } catch (...) {
-    }
+    });
     return false; // the field handles the event as usual
 }
 
 bool Form1::eventFilter(QObject* watched, QEvent* event) {
-    for (QLineEdit* field : {txt_C, txt_M, txt_Y, txt_K}) {
+    for (QLineEdit* field : {ui->txt_C, ui->txt_M, ui->txt_Y, ui->txt_K}) {
         if (watched == field) {
             return FilterCmykEvent(field, event);
         }

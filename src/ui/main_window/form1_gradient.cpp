@@ -1,4 +1,6 @@
 #include "ui/main_window/form1.h"
+#include "ui/stand_alone.h"
+#include "ui_form1.h"
 
 #include "colour/gradient.h"
 #include "ui/widgets/picture_surface.h"
@@ -6,8 +8,8 @@
 namespace korvell {
 
 void Form1::ConnectGradient() {
-    connect(PicGrad, &PictureSurface::MouseMove, this, &Form1::OnGradientMouseMove);
-    connect(PicGrad, &PictureSurface::MouseUp, this, [this] { OnGradientMouseUp(); });
+    connect(ui->PicGrad, &PictureSurface::MouseMove, this, &Form1::OnGradientMouseMove);
+    connect(ui->PicGrad, &PictureSurface::MouseUp, this, [this] { OnGradientMouseUp(); });
 }
 
 void Form1::DrawGradient(PictureSurface* surface, int red, int green, int blue) {
@@ -26,11 +28,11 @@ void Form1::OnGradientMouseMove(Qt::MouseButtons buttons, QPointF position) {
     if (buttons != Qt::MouseButtons(Qt::LeftButton)) {
         return;
     }
-    try {
+    StandAlone([&] {
         HoldGradient = true;
-        ColorFromPoint(PicGrad, static_cast<float>(position.x()), static_cast<float>(position.y()));
-    } catch (...) {
-    }
+        ColorFromPoint(ui->PicGrad, static_cast<float>(position.x()),
+                       static_cast<float>(position.y()));
+    });
 }
 
 void Form1::OnGradientMouseUp() {

@@ -1,4 +1,5 @@
 #include "ui/main_window/form1.h"
+#include "ui_form1.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,6 +1,7 @@
 // The palette panel of the main window: the grid PicPallet, the pick on it, and the links
 // "Load Another Pallet" and "Create A New Pallet".
 #include "ui/main_window/form1.h"
+#include "ui_form1.h"
 
 #include "palette/pallet_file.h"
 #include "palette/paths.h"
@@ -12,25 +13,19 @@
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/picture_surface.h"
 
-#include <QCoreApplication>
 #include <QListWidget>
 #include <QScrollBar>
 
 namespace korvell {
 
 void Form1::ConnectPalettePanel() {
-    if (m_services.dialog == nullptr) {
-        m_ownDialogRunner = std::make_unique<QtDialogRunner>();
-        m_ownDialog = std::make_unique<CDialog>(*m_ownDialogRunner);
-        m_services.dialog = m_ownDialog.get();
-    }
-    connect(PicPallet, &PictureSurface::MouseDown, this,
+    connect(ui->PicPallet, &PictureSurface::MouseDown, this,
             [this](Qt::MouseButton button, Qt::MouseButtons, QPointF position) {
                 PalletMouseDown(button, static_cast<float>(position.x()),
                                 static_cast<float>(position.y()));
             });
-    connect(Label2, &LinkLabel::Click, this, &Form1::LoadAnotherPallet);
-    connect(Label3, &LinkLabel::Click, this, &Form1::CreateNewPallet);
+    connect(ui->Label2, &LinkLabel::Click, this, &Form1::LoadAnotherPallet);
+    connect(ui->Label3, &LinkLabel::Click, this, &Form1::CreateNewPallet);
 }
 
 CDialog& Form1::DialogService() const {
@@ -39,21 +34,23 @@ CDialog& Form1::DialogService() const {
 
 std::int16_t Form1::OpenPallet(const std::string& path) {
     // A file that cannot be read at all is no palette either; the grid keeps its picture.
-    if (ReadPalletFile(path, m_state.WorkingPallet).status != PalletReadStatus::Palette)
+    if (ReadPalletFile(path, m_state.WorkingPallet).status != PalletReadStatus::Palette) {
         return 0;
-    DrawPallet(*PicPallet, *PicCol, m_state.WorkingPallet, &SystemColourService());
+    }
+    DrawPallet(*ui->PicPallet, *ui->PicCol, m_state.WorkingPallet, &SystemColourService());
     return 1;
 }
 
 void Form1::PalletMouseDown(Qt::MouseButton button, float X, float Y) {
-    if (button != Qt::LeftButton)
+    if (button != Qt::LeftButton) {
         return;
+    }
     // The colour as displayed, not the record: the grid is a picture of the last palette drawn.
-    m_state.Pick.PickedColor = PicPallet->Point(X, Y);
+    m_state.Pick.PickedColor = ui->PicPallet->Point(X, Y);
     Update(); // splits the pick into its channels first
-    hsbred->setValue(m_state.Pick.PickedRed);
-    hsbgreen->setValue(m_state.Pick.PickedGreen);
-    hsbblue->setValue(m_state.Pick.PickedBlue);
+    ui->hsbred->setValue(m_state.Pick.PickedRed);
+    ui->hsbgreen->setValue(m_state.Pick.PickedGreen);
+    ui->hsbblue->setValue(m_state.Pick.PickedBlue);
     GetColour(SelectedNotation());
 }
 
@@ -74,18 +71,20 @@ void Form1::LoadAnotherPallet() {
     // start-up blanking WorkingPallet) when it does not exist yet.
     CDialog& dialog = DialogService();
     PrepareDialog(dialog, EnsurePalletEditor());
-    SetUpPalletDialog(dialog, PalletOpenTitle, PalletFolder(ProgramFolder()));
-    dialog.ShowOpen();
-    if (!dialog.CancelError())
+    const std::optional<std::string> path = ChoosePalletFile(
+        dialog, FileDialogKind::Open, PalletOpenTitle, PalletFolder(ProgramFolder()));
+    if (!path) {
         return;
-    if (!HasPalletExtension(dialog.FileName())) {
+    }
+    if (!HasPalletExtension(*path)) {
         MessageService().Stop(this, QString::fromUtf8(NotPalletFormatText));
         return;
     }
-    if (OpenPallet(dialog.FileName()) == 1)
+    if (OpenPallet(*path) == 1) {
         PalletMouseDown(Qt::LeftButton, 0.0f, 0.0f);
-    else
+    } else {
         MessageService().Warn(this, QString::fromUtf8(MainPalletNotLoadedText));
+    }
 }
 
 void Form1::CreateNewPallet() {
@@ -96,8 +95,7 @@ void Form1::CreateNewPallet() {
 }
 
 std::string Form1::ProgramFolder() const {
-    return m_services.programFolder.empty() ? QCoreApplication::applicationDirPath().toStdString()
-                                            : m_services.programFolder;
+    return m_services.programFolder;
 }
 
 } // namespace korvell

@@ -10,22 +10,23 @@
 #include <optional>
 #include <string>
 
-class QGroupBox;
+namespace Ui {
+class frmnew;
+}
 
 namespace korvell {
 
 class CDialog;
-class LinkLabel;
 class MessageBoxes;
-class PictureSurface;
 class SystemColours;
 
 // What the palette editor works with; owned by the program (or a test) and outliving the window.
+// Every member is required.
 struct PaletteEditorServices {
-    CDialog* dialog = nullptr;              // the shared dialog object; required
-    MessageBoxes* messageBoxes = nullptr;   // required
-    SystemColours* systemColours = nullptr; // null: the desktop's own
-    std::string programFolder;              // holds the palette folder; empty: the executable's
+    CDialog* dialog = nullptr; // the shared dialog object
+    MessageBoxes* messageBoxes = nullptr;
+    SystemColours* systemColours = nullptr;
+    std::string programFolder; // holds the palette folder
 };
 
 // The palette editor "New Pallet": a grid on which the user builds a palette cell by cell (a
@@ -71,26 +72,22 @@ public:
     // The left button was pressed on the grid and not yet released.
     bool MouseHeld = false;
 
-    // --- controls, named as in the layout ---
-    QGroupBox* Frame1 = nullptr;
-    PictureSurface* PicPallet = nullptr;
-    QWidget* ShpMove = nullptr;
-    LinkLabel* Label3 = nullptr;
-    LinkLabel* Label1 = nullptr;
-    LinkLabel* Label4 = nullptr;
-    PictureSurface* PicCol = nullptr; // below the client area, never seen
+    // The generated widget tree (frmnew.ui): Frame1 "Customize Your Pallet" around the grid
+    // PicPallet with the hover marker ShpMove; the links Label3 "Load  Pallet", Label1 "Save
+    // Pallet", Label4 "Reset Pallet"; PicCol, a scratch surface below the client area that the
+    // grid is drawn through.
+    const std::unique_ptr<Ui::frmnew> ui;
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
-    void BuildLayout();
+    void ApplyLayoutSettings();
     void OnGridMouseDown(Qt::MouseButton button, QPointF position);
     std::string PalletFolderPath() const;
 
     AppState& m_state;
     PaletteEditorServices m_services;
-    std::unique_ptr<SystemColours> m_ownSystemColours;
 };
 
 } // namespace korvell

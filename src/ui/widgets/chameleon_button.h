@@ -11,6 +11,8 @@ class ChameleonButton : public QPushButton {
     Q_OBJECT
 public:
     explicit ChameleonButton(const QString& caption = QString(), QWidget* parent = nullptr);
+    // The form of the constructor Designer forms call.
+    explicit ChameleonButton(QWidget* parent) : ChameleonButton(QString(), parent) {}
 
 signals:
     void MouseDown(Qt::MouseButton button);

@@ -11,6 +11,8 @@ namespace korvell {
 class ClassicFrame : public QGroupBox {
 public:
     explicit ClassicFrame(const QString& caption, QWidget* parent = nullptr);
+    // The form of the constructor Designer forms call.
+    explicit ClassicFrame(QWidget* parent) : ClassicFrame(QString(), parent) {}
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -1,5 +1,7 @@
 #include "ui/widgets/picture_surface.h"
 
+#include "platform/qt_colour.h"
+
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -9,14 +11,6 @@
 namespace korvell {
 
 namespace {
-
-QRgb ToRgb(PackedColor value) {
-    return qRgb(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-PackedColor FromRgb(QRgb rgb) {
-    return ComposeColor(qRed(rgb), qGreen(rgb), qBlue(rgb));
-}
 
 // Logical coordinates that come from pixel positions carry float rounding; a point belongs to
 // the pixel it lies in, allowing that much slack.
@@ -28,7 +22,6 @@ int PixelOf(double v) {
 } // namespace
 
 PictureSurface::PictureSurface(QWidget* parent) : QWidget(parent) {
-    setCursor(Qt::CrossCursor);
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -44,7 +37,7 @@ QSize PictureSurface::InnerSize() const {
 void PictureSurface::SetBackColor(PackedColor colour) {
     m_backColor = colour & 0x00FFFFFF;
     EnsureImage();
-    m_image.fill(ToRgb(m_backColor));
+    m_image.fill(ToQRgb(m_backColor));
     update();
 }
 
@@ -102,7 +95,7 @@ void PictureSurface::FillRect(double x1, double y1, double x2, double y2, Packed
     if (area.isEmpty()) {
         return;
     }
-    const QRgb rgb = ToRgb(colour);
+    const QRgb rgb = ToQRgb(colour);
     for (int y = area.top(); y <= area.bottom(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(m_image.scanLine(y));
         std::fill(line + area.left(), line + area.right() + 1, rgb);
@@ -119,7 +112,7 @@ PackedColor PictureSurface::Point(double x, double y) const {
     if (!m_image.rect().contains(p)) {
         return -1;
     }
-    return FromRgb(m_image.pixel(p));
+    return FromQRgb(m_image.pixel(p));
 }
 
 void PictureSurface::SetBackgroundPicture(const QImage& picture) {
@@ -133,7 +126,7 @@ void PictureSurface::RemoveBackgroundPicture() {
 
 void PictureSurface::Clear() {
     EnsureImage();
-    m_image.fill(ToRgb(m_backColor));
+    m_image.fill(ToQRgb(m_backColor));
     if (!m_background.isNull()) {
         QPainter painter(&m_image);
         painter.drawImage(0, 0, m_background);
@@ -166,7 +159,7 @@ void PictureSurface::EnsureImage() const {
         return;
     }
     QImage image(inner.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    image.fill(ToRgb(m_backColor));
+    image.fill(ToQRgb(m_backColor));
     if (!m_image.isNull()) {
         QPainter painter(&image);
         painter.drawImage(0, 0, m_image);

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-namespace korvell::platform {
+namespace korvell {
 
 // A desktop made of a picture, for tests: its pixel (x, y) is the screen pixel (x, y), the
 // displays are rectangles of it (by default one covering the picture), and the pointer, the
@@ -53,4 +53,4 @@ private:
     std::vector<std::uint32_t> m_buffer;
 };
 
-} // namespace korvell::platform
+} // namespace korvell

@@ -1,4 +1,4 @@
-#include "platform/fake_screen_source.h"
+#include "fake_screen_source.h"
 
 #include "platform/stretch_copy.h"
 
@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace korvell::platform {
+namespace korvell {
 
 void FakeScreenSource::SetDesktop(const QImage& desktop) {
     m_desktop = desktop.convertToFormat(QImage::Format_RGB32);
@@ -49,4 +49,4 @@ bool FakeScreenSource::StretchCopy(const QRect& source, QImage& destination) {
     return true;
 }
 
-} // namespace korvell::platform
+} // namespace korvell

@@ -1,0 +1,72 @@
+#pragma once
+
+// Every desktop service the windows take, as test doubles: a recording clipboard, fixed system
+// colours, a fake screen, recorded message boxes and the shared dialog object over scripted
+// dialogs. One object hands a complete set to each window.
+
+#include "fake_screen_source.h"
+#include "recording_message_boxes.h"
+#include "scripted_dialog_runner.h"
+
+#include "platform/clipboard.h"
+#include "platform/system_colours.h"
+#include "shell/cdialog.h"
+#include "ui/main_window/form1_services.h"
+#include "ui/palette_editor/frmnew.h"
+
+#include <QString>
+
+#include <string>
+#include <vector>
+
+namespace korvell::test {
+
+class RecordingClipboard : public Clipboard {
+public:
+    void Clear() noexcept override { calls.push_back("clear"); }
+    void SetText(const QString& text) noexcept override {
+        calls.push_back("text:" + text.toStdString());
+    }
+    std::vector<std::string> calls;
+};
+
+// Fixed system colours, so the tests do not depend on the desktop's palette.
+class FixedSystemColours : public SystemColours {
+public:
+    PackedColor Lookup(std::uint32_t index) const override {
+        switch (index) {
+        case SysColour::Window:
+            return 0x00FFFFFF;
+        case SysColour::WindowText:
+            return 0;
+        case SysColour::Highlight:
+            return 0x00D77800;
+        case SysColour::AppWorkspace:
+            return 0x00ABABAB;
+        case SysColour::ButtonFace:
+            return 0x00C8D0D4;
+        default:
+            return index < SysColour::Count ? 0x00102030 : 0;
+        }
+    }
+};
+
+struct TestServices {
+    RecordingClipboard clipboard;
+    FixedSystemColours systemColours;
+    FakeScreenSource screen;
+    RecordingMessageBoxes messages;
+    ScriptedDialogRunner runner;
+    CDialog dialog{runner};
+    std::string programFolder = "/nowhere";
+
+    Form1Services ForForm1() {
+        return Form1Services{&clipboard, &systemColours, &screen,
+                             &messages,  &dialog,        programFolder};
+    }
+    PaletteEditorServices ForEditor() {
+        return PaletteEditorServices{&dialog, &messages, &systemColours, programFolder};
+    }
+};
+
+} // namespace korvell::test
