@@ -181,6 +181,12 @@ private:
     frmnew* EnsurePalletEditor();
     std::string ProgramFolder() const;
 
+    // form1_picture_commands.cpp: loading pictures into p1, saving p1 and the colour, web-safe.
+    void ConnectPictureCommands();
+
+    // form1_commands.cpp: invert, colour table, Colorpedia, help.
+    void ConnectCommands();
+
     // form1_gradient.cpp
     void ConnectGradient();
     void OnGradientMouseMove(Qt::MouseButtons buttons, QPointF position);

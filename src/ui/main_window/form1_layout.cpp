@@ -56,6 +56,8 @@ Form1::Form1(AppState& state, const Form1Services& services, QWidget* parent)
     ConnectGradient();
     ConnectCapture();
     ConnectPalettePanel();
+    ConnectPictureCommands();
+    ConnectCommands();
 }
 
 Form1::~Form1() = default;
