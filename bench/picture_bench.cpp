@@ -122,7 +122,7 @@ template <typename Load> void ReportPeakMemory(benchmark::State& state, Load loa
 void BM_Load_Container_Jpeg4000x3000(benchmark::State& state) {
     const QString path = QString::fromStdString(g_photoPath);
     for (auto _ : state) {
-        const std::optional<QImage> picture = platform::LoadContainerPicture(path);
+        const std::optional<QImage> picture = LoadContainerPicture(path);
         if (!picture || picture->size() != QSize(kWidth, kHeight)) {
             state.SkipWithError("the photo did not load");
             return;
@@ -130,7 +130,7 @@ void BM_Load_Container_Jpeg4000x3000(benchmark::State& state) {
         benchmark::DoNotOptimize(picture->constBits());
     }
     ReportPeakMemory(state,
-                     [&] { benchmark::DoNotOptimize(platform::LoadContainerPicture(path)); });
+                     [&] { benchmark::DoNotOptimize(LoadContainerPicture(path)); });
 }
 BENCHMARK(BM_Load_Container_Jpeg4000x3000)->Unit(benchmark::kMillisecond);
 

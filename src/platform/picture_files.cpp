@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <span>
 
-namespace korvell::platform {
+namespace korvell {
 
 namespace {
 
@@ -95,4 +95,4 @@ AtomicWriteResult SaveBitmapAtomically(const QImage& image, const std::string& p
                                                static_cast<std::size_t>(bytes.size())));
 }
 
-} // namespace korvell::platform
+} // namespace korvell

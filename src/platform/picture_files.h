@@ -10,7 +10,7 @@
 #include <optional>
 #include <string>
 
-namespace korvell::platform {
+namespace korvell {
 
 // The drawing area of the picture container: a loaded picture shows this much of itself at most.
 inline constexpr QSize kContainerPictureSize{708, 132};
@@ -45,4 +45,4 @@ QByteArray EncodeBitmap(const QImage& image);
 // ("No picture" for a null image).
 AtomicWriteResult SaveBitmapAtomically(const QImage& image, const std::string& path);
 
-} // namespace korvell::platform
+} // namespace korvell

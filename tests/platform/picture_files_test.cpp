@@ -26,7 +26,7 @@
 
 #include <sys/stat.h>
 
-namespace korvell::platform {
+namespace korvell {
 namespace {
 
 using test::FolderEntries;
@@ -407,4 +407,4 @@ TEST(SaveBitmapAtomicallyTest, NullImageWritesNothing) {
 }
 
 } // namespace
-} // namespace korvell::platform
+} // namespace korvell
