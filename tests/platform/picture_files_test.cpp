@@ -4,12 +4,8 @@
 #include "colour/colour.h"
 #include "colour/web_safe_image.h"
 #include "palette/paths.h"
-#include "test_paths.h"
-#if __has_include("temp_folder.h")
 #include "temp_folder.h"
-#else
-#include "../palette/temp_folder.h"
-#endif
+#include "test_paths.h"
 
 #include <QImage>
 #include <QImageReader>
