@@ -183,6 +183,16 @@ private:
 
     // form1_picture_commands.cpp: loading pictures into p1, saving p1 and the colour, web-safe.
     void ConnectPictureCommands();
+    struct PictureLoadCommand; // a load command's dialog title and filter
+    struct PictureSaveCommand; // a save command's dialog, extension, source and failure text
+    void LoadPicture(const PictureLoadCommand& command);
+    void SavePicture(const PictureSaveCommand& command);
+    // Prepares the shared dialog with the editor as owner and runs it; false when no file was
+    // confirmed, else the confirmed path in `path`.
+    bool ChoosePictureFile(const char* title, const std::string& filter, bool save,
+                           const std::string* initialDir, std::string& path);
+    void SwitchWebSafeColors(); // Label12
+    bool WebSafeColorsOn() const;
 
     // form1_commands.cpp: invert, colour table, Colorpedia, help.
     void ConnectCommands();
