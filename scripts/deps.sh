@@ -11,6 +11,7 @@ packages=(
     libbenchmark-dev                       # benchmarks
     libchm-bin                             # reads Help.chm back in the help document test
     xvfb xauth xdotool xclip x11-utils     # desktop tests: X server, real input, real clipboard
+    openbox                                # desktop tests: a window manager gives dialogs the keyboard
     desktop-file-utils appstream dpkg-dev  # install test and the .deb: validators, dpkg-shlibdeps
 )
 
