@@ -1,3 +1,4 @@
+#include "korvell/version.h"
 #include "platform/desktop.h"
 #include "platform/fonts.h"
 #include "platform/qt/qt_clipboard.h"
@@ -5,15 +6,31 @@
 #include "shell/cdialog.h"
 #include "shell/dialog_runner.h"
 #include "shell/message_boxes.h"
+#include "shell/window_icons.h"
 #include "ui/app_state.h"
 #include "ui/main_window/form1.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 
 // Composition root: every real desktop service is built here, once, and handed to the windows;
 // the windows create none of their own.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("korvell-color-picker"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Korvell Color Picker"));
+    QApplication::setApplicationVersion(QString::fromLatin1(korvell::kVersion));
+    // Task switchers and docks match the windows to the desktop entry and its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.korvell.ColorPicker"));
+    QApplication::setWindowIcon(korvell::IconGroup(QStringLiteral("AAA")));
+
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral(
+        "Pick colours from the screen, pictures and palettes, and copy their codes."));
+    options.addHelpOption();
+    options.addVersionOption();
+    options.process(app); // --help and --version print and end the program here
+
     korvell::InstallFontSubstitutions();
     app.setFont(korvell::DefaultFont());
 
@@ -31,8 +48,8 @@ int main(int argc, char** argv) {
     const korvell::Form1Services services{
         &clipboard,    &systemColours, screenSource.get(),
         &messageBoxes, &SharedDialog,  QCoreApplication::applicationDirPath().toStdString()};
+    // The main window loads hidden behind the splash, whose timer shows it.
     korvell::Form1 form(state, services);
-    form.OpenOnBlack();
-    form.show();
+    form.Load();
     return QApplication::exec();
 }

@@ -6,10 +6,11 @@
 namespace korvell {
 
 void InstallFontSubstitutions() {
-    // MS Sans Serif is narrow: a Helvetica-like face keeps the captions inside their places;
-    // DejaVu Sans (always installed) is the last resort. Verdana and DejaVu Sans share their
-    // wide proportions.
-    const QStringList sansSerif{QStringLiteral("Nimbus Sans"), QStringLiteral("Liberation Sans"),
+    // MS Sans Serif is narrow: a Helvetica-like face keeps the captions inside their places.
+    // Liberation Sans comes first because the program installs it, so every machine lays the
+    // windows out alike; DejaVu Sans (always installed) is the last resort. Verdana and DejaVu
+    // Sans share their wide proportions.
+    const QStringList sansSerif{QStringLiteral("Liberation Sans"), QStringLiteral("Nimbus Sans"),
                                 QStringLiteral("DejaVu Sans Condensed"),
                                 QStringLiteral("DejaVu Sans")};
     const QStringList verdana{QStringLiteral("DejaVu Sans")};

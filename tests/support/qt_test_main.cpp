@@ -1,9 +1,14 @@
+#include "platform/fonts.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 // GoogleTest entry point for tests that drive real Qt widgets.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // The fonts the program maps its layout faces to, as the program itself does at start.
+    korvell::InstallFontSubstitutions();
+    QApplication::setFont(korvell::DefaultFont());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

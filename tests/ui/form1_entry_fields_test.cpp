@@ -159,5 +159,99 @@ TEST_F(Form1Test, CmykFocusSetsTheEditingFlagAndLeavingResetsIt) {
     EXPECT_EQ(Text(QStringLiteral("txt_K")), "255");
 }
 
+// Tab and Shift+Tab move the focus and nothing else: the colour stays, whichever direction.
+TEST_F(Form1Test, TabbingThroughTheCmykFieldsChangesNoColour) {
+    Open();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    const struct {
+        RGB colour;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {{0, 0, 0}, Qt::NoModifier},       // K shows 255: read as percent it once gave white
+        {{100, 150, 200}, Qt::NoModifier}, // C, M, Y read as percent once gave 140-12-115
+        {{100, 150, 200}, Qt::ShiftModifier},
+    };
+    for (const auto& c : cases) {
+        SetBars(c.colour.red, c.colour.green, c.colour.blue);
+        QLineEdit* cyan = Field(QStringLiteral("txt_C"));
+        cyan->setFocus();
+        for (int step = 0; step < 6; ++step) {
+            QWidget* focused = QApplication::focusWidget();
+            ASSERT_NE(focused, nullptr);
+            QTest::keyClick(focused, Qt::Key_Tab, c.modifiers);
+            EXPECT_EQ(Bars(), c.colour) << "step " << step << " modifiers " << c.modifiers;
+        }
+        EXPECT_EQ(Text(QStringLiteral("Text4")),
+                  QApplication::focusWidget() == Field(QStringLiteral("txt_C")) ||
+                          QApplication::focusWidget() == Field(QStringLiteral("txt_M")) ||
+                          QApplication::focusWidget() == Field(QStringLiteral("txt_Y")) ||
+                          QApplication::focusWidget() == Field(QStringLiteral("txt_K"))
+                      ? "1"
+                      : "0");
+    }
+}
+
+// A press on a bar takes the focus from a CMYK field first, so the bar's refresh rewrites the four
+// CMYK fields and the CMYK code value: on the arrows, the track and the thumb.
+TEST_F(Form1Test, APressOnABarAfterACmykFieldRewritesTheCmykFields) {
+    Open();
+    form->show();
+    QApplication::setActiveWindow(form.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    List()->setCurrentRow(4); // "CMYK Format"
+    const struct {
+        const char* where;
+        int x; // in bar pixels; the bar is 163 x 16
+    } places[] = {{"right arrow", 158}, {"track", 120}, {"left arrow", 4}};
+    for (const auto& place : places) {
+        SetBars(0, 0, 0);
+        Field(QStringLiteral("txt_C"))->setFocus();
+        ASSERT_EQ(Text(QStringLiteral("Text4")), "1");
+        QScrollBar* green = Bar(QStringLiteral("hsbgreen"));
+        if (std::string(place.where) == "left arrow") {
+            green->setValue(2); // from 2 the left arrow still moves the bar
+            Field(QStringLiteral("txt_C"))->setFocus();
+        }
+        const int before = green->value();
+        QTest::mousePress(green, Qt::LeftButton, {}, QPoint(place.x, 8));
+        QTest::mouseRelease(green, Qt::LeftButton, {}, QPoint(place.x, 8));
+        ASSERT_NE(green->value(), before) << place.where;
+        EXPECT_TRUE(green->hasFocus()) << place.where;
+        EXPECT_EQ(Text(QStringLiteral("Text4")), "0") << place.where;
+        const CmykQuad cmyk = RGBtoCMYK(0, green->value(), 0);
+        EXPECT_EQ(Text(QStringLiteral("txt_C")), std::to_string(cmyk.cyan)) << place.where;
+        EXPECT_EQ(Text(QStringLiteral("txt_K")), std::to_string(cmyk.black)) << place.where;
+        EXPECT_EQ(Text(QStringLiteral("txtShCol")),
+                  std::to_string(cmyk.cyan) + "-" + std::to_string(cmyk.magenta) + "-" +
+                      std::to_string(cmyk.yellow) + "-" + std::to_string(cmyk.black))
+            << place.where;
+    }
+    // The thumb: a drag takes the focus the same way.
+    SetBars(0, 0, 0);
+    Field(QStringLiteral("txt_C"))->setFocus();
+    QScrollBar* red = Bar(QStringLiteral("hsbred"));
+    QTest::mousePress(red, Qt::LeftButton, {}, QPoint(20, 8));
+    EXPECT_TRUE(red->hasFocus());
+    EXPECT_EQ(Text(QStringLiteral("Text4")), "0");
+    QTest::mouseRelease(red, Qt::LeftButton, {}, QPoint(20, 8));
+}
+
+// The pointer over each picture surface: the cross where a press picks, the arrow elsewhere.
+TEST_F(Form1Test, PictureSurfacesShowTheirPointerShapes) {
+    const struct {
+        const char* name;
+        Qt::CursorShape shape;
+    } surfaces[] = {{"p1", Qt::CrossCursor},
+                    {"PicPallet", Qt::CrossCursor},
+                    {"PicGrad", Qt::CrossCursor},
+                    {"PicView", Qt::ArrowCursor}};
+    for (const auto& surface : surfaces) {
+        EXPECT_EQ(Surface(QLatin1String(surface.name))->cursor().shape(), surface.shape)
+            << surface.name;
+    }
+}
+
 } // namespace
 } // namespace korvell::test

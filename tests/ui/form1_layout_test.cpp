@@ -143,7 +143,7 @@ TEST_F(Form1Test, LinksAreUnderlinedInTheirColoursWithAHandCursor) {
         const auto* label = Find<LinkLabel>(QLatin1String(link.name));
         ASSERT_NE(label, nullptr);
         EXPECT_TRUE(label->font().underline()) << link.name;
-        EXPECT_EQ(label->cursor().shape(), Qt::PointingHandCursor) << link.name;
+        EXPECT_EQ(label->cursor().shape(), HandCursor().shape()) << link.name;
         EXPECT_EQ(label->palette().color(QPalette::WindowText), ToQColor(link.colour)) << link.name;
     }
     // Plain captions do not act.

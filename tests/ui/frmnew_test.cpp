@@ -97,11 +97,18 @@ TEST_F(FrmnewTest, LayoutOfTheWindow) {
         if (auto* link = qobject_cast<LinkLabel*>(c.widget)) {
             EXPECT_EQ(link->text(), c.text);
             EXPECT_TRUE(link->font().underline());
-            EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+            EXPECT_EQ(link->cursor().shape(), HandCursor().shape());
         }
     }
     // The swatch lies below the client area.
     EXPECT_FALSE(editor->rect().intersects(editor->ui->PicCol->geometry()));
+}
+
+TEST_F(FrmnewTest, LinksAreUnderlinedWithTheHandPointer) {
+    for (QLabel* link : {editor->ui->Label3, editor->ui->Label1, editor->ui->Label4}) {
+        EXPECT_TRUE(link->font().underline()) << link->text().toStdString();
+        EXPECT_EQ(link->cursor().shape(), HandCursor().shape()) << link->text().toStdString();
+    }
 }
 
 TEST_F(FrmnewTest, StartUpPreparesTheDialogBlanksThePalletAndShowsTheMarker) {

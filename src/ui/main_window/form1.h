@@ -4,11 +4,13 @@
 #include "platform/screen_source.h"
 #include "shell/cdialog.h"
 #include "shell/message_boxes.h"
+#include "shell/splash.h"
 #include "ui/app_state.h"
 #include "ui/main_window/form1_services.h"
 #include "ui/palette_editor/editor_slot.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
@@ -54,8 +56,17 @@ public:
     bool HoldGradient = false;
     // How many refreshes have run since the window was created.
     int UpdateCount() const { return m_updateCount; }
-    // Start-up until the full load sequence exists: fill the notation list, show black.
+    // The window's own start on black without the splash and the default palette: the notation
+    // list filled and selected, one refresh, the RGB fields set to "0".
     void OpenOnBlack();
+
+    // --- life of the window (form1_lifecycle.cpp) ---
+    // The load sequence: icons, the splash shown and this window hidden, the zoom, the default
+    // palette (a warning when it cannot be loaded), the notations, the first grid cell picked and
+    // then black. The splash's timer shows the window.
+    void Load();
+    // The splash window while it exists, else null.
+    Splash* SplashWindow() const { return m_splash.data(); }
 
     // --- entry fields (form1_entry_fields.cpp) ---
     void CMYKtoRGB();
@@ -86,6 +97,16 @@ public:
     // The palette editor while it exists, else null.
     frmnew* PalletEditor() const { return m_palletEditor.Get(); }
     CDialog& DialogService() const;
+
+    // --- commands (form1_commands.cpp) ---
+    // Asks the desktop to open a document with its default action. Any failure is ignored;
+    // the result is always 0.
+    std::int32_t LaunchApp(const std::string& path);
+    // The help document beside the program (F1 anywhere in the window, Label30).
+    void OpenHelp();
+    void InvertCurrentColor();   // Label4
+    void SelectFromColorTable(); // Label6
+    void LaunchColorpedia();     // Label5
 
     // --- gradient strip (form1_gradient.cpp) ---
     void DrawGradient(PictureSurface* surface, int red, int green, int blue);
@@ -196,6 +217,8 @@ private:
 
     // form1_commands.cpp: invert, colour table, Colorpedia, help.
     void ConnectCommands();
+    // The Colorpedia and its shade windows; a child of this window, so they go when it goes.
+    class ColorpediaWindows* m_colorpediaWindows = nullptr;
 
     // form1_gradient.cpp
     void ConnectGradient();
@@ -205,6 +228,7 @@ private:
     AppState& m_state;
     Form1Services m_services;
     CapturePointerGrab* m_pointerGrab = nullptr;
+    QPointer<Splash> m_splash;
     EditorSlot m_palletEditor;
     QImage m_banner;
     bool m_placed = false;

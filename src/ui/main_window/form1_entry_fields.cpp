@@ -50,7 +50,12 @@ QString DecimalText(double number) {
 }
 
 // A key that produces a character, Backspace and Enter included.
+// A key that produces a character (Backspace and Enter included). Tab and Shift+Tab move the focus
+// and are no characters, though Qt reports Tab with the text "\t".
 bool IsCharacterKey(const QKeyEvent* key) {
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        return false;
+    }
     const QString text = key->text();
     return !text.isEmpty() && text != QChar(0x7F);
 }

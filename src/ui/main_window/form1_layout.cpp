@@ -4,6 +4,7 @@
 #include "ui/main_window/form1.h"
 #include "ui_form1.h"
 
+#include "artwork_resources.h"
 #include "platform/fonts.h"
 #include "platform/qt_colour.h"
 #include "platform/system_colours.h"
@@ -47,7 +48,10 @@ Form1::Form1(AppState& state, const Form1Services& services, QWidget* parent)
              m_services.screenSource != nullptr && m_services.messageBoxes != nullptr &&
              m_services.dialog != nullptr);
     ui->setupUi(this);
-    m_banner = BannerPlaceholder();
+    m_banner = QImage(QString::fromLatin1(artwork::kBanner));
+    if (m_banner.isNull()) {
+        m_banner = BannerPlaceholder();
+    }
     ApplyLayoutSettings();
 
     ConnectColourState();
@@ -193,8 +197,10 @@ void Form1::ApplyLayoutSettings() {
     ui->lstOp->setFont(LayoutFont(kVerdanaFamily, kPixels8_25pt));
 
     // The two buttons: white face, black caption, a 16 x 16 picture.
-    ui->cmdScreen->setIcon(CrossHairIcon());
-    ui->chameleonButton2->setIcon(LandscapeIcon());
+    const QIcon crossHair(QString::fromLatin1(artwork::kCrossHair));
+    const QIcon landscape(QString::fromLatin1(artwork::kLandscape));
+    ui->cmdScreen->setIcon(crossHair.isNull() ? CrossHairIcon() : crossHair);
+    ui->chameleonButton2->setIcon(landscape.isNull() ? LandscapeIcon() : landscape);
     for (ChameleonButton* button : {ui->cmdScreen, ui->chameleonButton2}) {
         button->setFont(DefaultFont());
         button->setIconSize(QSize(16, 16));

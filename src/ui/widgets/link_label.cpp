@@ -2,6 +2,11 @@
 
 #include "ui/widgets/widget_colours.h"
 
+#include "artwork_resources.h"
+
+#include <QCursor>
+#include <QPixmap>
+
 #include <QMouseEvent>
 
 namespace korvell {
@@ -10,11 +15,19 @@ LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent
     setTextFormat(Qt::PlainText);
 }
 
+QCursor HandCursor() {
+    const QPixmap hand(QString::fromLatin1(artwork::kHandCursor));
+    if (hand.isNull()) {
+        return QCursor(Qt::PointingHandCursor);
+    }
+    return QCursor(hand, artwork::kHandHotSpotX, artwork::kHandHotSpotY);
+}
+
 void StyleAsLink(QLabel* link, QFont font, const QColor& colour) {
     font.setUnderline(true);
     link->setFont(font);
     SetTextColour(link, colour);
-    link->setCursor(Qt::PointingHandCursor);
+    link->setCursor(HandCursor());
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCursor>
 #include <QLabel>
 
 namespace korvell {
@@ -23,6 +24,9 @@ protected:
 private:
     bool m_pressed = false;
 };
+
+// The pointing hand shown over every link of the program.
+QCursor HandCursor();
 
 // Dresses a label as a command link: the font underlined, the text in the given colour, the hand
 // pointer over it. Every window's links are made through this one function.

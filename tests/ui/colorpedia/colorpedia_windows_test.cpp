@@ -136,7 +136,8 @@ TEST_F(ColorpediaTest, LabelsSitWhereTheLayoutPutsThem) {
         EXPECT_EQ(label->wordWrap(), c.wraps);
         EXPECT_FALSE(label->autoFillBackground()) << "transparent";
         // The text fits in its place (nothing cut off at the bottom).
-        EXPECT_LE(label->heightForWidth(label->width()), label->height() + (c.wraps ? 0 : 4));
+        EXPECT_LE(label->heightForWidth(label->width()), label->height() + (c.wraps ? 0 : 4))
+            << QFontInfo(label->font()).family().toStdString();
     }
     EXPECT_EQ(page->findChild<QLabel*>("Colorpedia")->text(), "Welcome To The World Of Colors!");
     EXPECT_EQ(page->findChild<QLabel*>("Label3")->text(), "What Is Colorpedia?");
@@ -183,7 +184,7 @@ TEST_F(ColorpediaTest, LinksFollowTheFamilyTable) {
         EXPECT_EQ(link->font().family(), kVerdanaFamily);
         EXPECT_EQ(link->font().pixelSize(), kPixels6_75pt);
         EXPECT_TRUE(link->font().underline());
-        EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
+        EXPECT_EQ(link->cursor().shape(), HandCursor().shape());
         const PackedColor expected = family.window == "White" ? kActiveBorder : family.linkColour;
         EXPECT_EQ(Packed(link->palette().color(QPalette::WindowText)),
                   static_cast<unsigned>(expected));

@@ -1,0 +1,49 @@
+#include "shell/splash.h"
+#include "ui_splash.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+
+namespace korvell {
+
+Splash::Splash(std::function<void()> showMain)
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
+      ui(std::make_unique<Ui::Splash>()), m_showMain(std::move(showMain)) {
+    ui->setupUi(this);
+    setWindowTitle(QString());
+    setWindowIcon(QIcon()); // the splash carries no icon
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kShownMs);
+    connect(Timer1, &QTimer::timeout, this, &Splash::Timer1Timer);
+    Timer1->start();
+}
+
+Splash::~Splash() = default;
+
+void Splash::Timer1Timer() {
+    if (!Timer1->isActive()) {
+        return; // the timer fires once
+    }
+    Timer1->stop();
+    hide();
+    if (m_showMain) {
+        m_showMain();
+    }
+}
+
+void Splash::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_placed) {
+        return;
+    }
+    m_placed = true;
+    QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+    if (target != nullptr) {
+        const QRect area = target->geometry();
+        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
+    }
+}
+
+} // namespace korvell

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace Ui {
+class Splash;
+}
+
+namespace korvell {
+
+// The splash window: the splash picture alone, without frame or caption, centred, kept out of the
+// taskbar. Its timer runs from creation; the first tick hides the splash, shows the main window
+// (through `showMain`) and stops the timer for good. The splash then stays loaded but hidden.
+// Clicks and keys on it do nothing.
+class Splash : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kShownMs = 5000;
+
+    explicit Splash(std::function<void()> showMain);
+    ~Splash() override;
+
+    // What the first tick of Timer1 does; tests call it instead of waiting five seconds.
+    void Timer1Timer();
+
+    const std::unique_ptr<Ui::Splash> ui; // Image1
+    QTimer* Timer1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    std::function<void()> m_showMain;
+    bool m_placed = false;
+};
+
+} // namespace korvell

@@ -1,0 +1,111 @@
+// The main window's start: the splash first, the default palette, and the window opening on black.
+
+#include "form1_fixture.h"
+
+#include "palette_test_support.h"
+#include "shell/splash.h"
+#include "ui_splash.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QTimer>
+
+namespace korvell::test {
+namespace {
+
+class Form1LoadTest : public Form1Test {
+protected:
+    // A program folder whose palette folder holds the default palette, or nothing.
+    void UseProgramFolder(bool withDefaultPallet) {
+        services.programFolder = folder.StdPath(QString());
+        if (withDefaultPallet) {
+            QDir(folder.Path(QString())).mkpath(QStringLiteral("Pallets"));
+            folder.Write(QStringLiteral("Pallets/Windows XP.pal"), PalletBytes(DistinctColours(3)));
+        }
+        form = std::make_unique<Form1>(state, services.ForForm1());
+    }
+    void TearDown() override {
+        if (form && form->SplashWindow() != nullptr) {
+            delete form->SplashWindow();
+        }
+    }
+    PalletFolder folder;
+};
+
+TEST_F(Form1LoadTest, SplashShowsFirstThenTheWindowOnceOnBlack) {
+    UseProgramFolder(true);
+    form->Load();
+    Splash* splash = form->SplashWindow();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_EQ(splash->size(), QSize(502, 271));
+    EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(splash->Timer1->isActive());
+    EXPECT_EQ(splash->Timer1->interval(), 5000);
+    EXPECT_TRUE(services.messages.shown.empty()) << "the default palette loaded";
+
+    // Clicks and keys on the splash change nothing.
+    Mouse(splash->ui->Image1, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
+    Mouse(splash->ui->Image1, QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton, Qt::NoButton);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(splash, &key);
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_TRUE(splash->Timer1->isActive());
+
+    int shows = 0;
+    struct ShowCounter : QObject {
+        int& count;
+        explicit ShowCounter(int& c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* event) override {
+            count += event->type() == QEvent::Show ? 1 : 0;
+            return false;
+        }
+    } counter(shows);
+    form->installEventFilter(&counter);
+    splash->Timer1Timer();
+    splash->Timer1Timer(); // the timer fires once: a second tick does nothing
+    form->removeEventFilter(&counter);
+    EXPECT_FALSE(splash->isVisible());
+    EXPECT_FALSE(splash->Timer1->isActive());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(shows, 1);
+
+    // The grid shows the palette, and the window still opens on black.
+    EXPECT_EQ(form->ui->PicPallet->Point(1, 1), DistinctColours(3)[0]);
+    EXPECT_EQ(Bars(), (RGB{0, 0, 0}));
+    EXPECT_EQ(Text(QStringLiteral("txtShCol")), "0-0-0");
+    EXPECT_EQ(List()->currentRow(), 0);
+    EXPECT_EQ(form->ZoomValue, 100);
+}
+
+TEST_F(Form1LoadTest, MissingDefaultPalletWarnsOnceAndTheWindowStillOpensOnBlack) {
+    UseProgramFolder(false);
+    form->Load();
+    ASSERT_EQ(services.messages.shown.size(), 1u);
+    EXPECT_EQ(services.messages.shown[0].text,
+              QStringLiteral("Failed to load the default Windows XP Pallet."));
+    EXPECT_EQ(services.messages.shown[0].icon, MessageIcon::Exclamation);
+    EXPECT_EQ(services.messages.shown[0].buttons, MessageButtons::Ok);
+    EXPECT_EQ(form->ui->PicPallet->Point(1, 1), PackedColor{0x00808080}) << "the grid stays grey";
+    EXPECT_EQ(Bars(), (RGB{0, 0, 0}));
+    EXPECT_EQ(Text(QStringLiteral("txtrgb(0)")), "0");
+}
+
+TEST_F(Form1LoadTest, ClosingTheWindowClosesEveryWindowHiddenOnesIncluded) {
+    UseProgramFolder(true);
+    form->Load();
+    QPointer<Splash> splash = form->SplashWindow();
+    splash->Timer1Timer(); // splash hidden, window shown
+    QWidget shown;
+    shown.show();
+    form->close();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(shown.isVisible());
+    EXPECT_TRUE(splash.isNull()) << "the hidden splash is unloaded too";
+    EXPECT_EQ(form->SplashWindow(), nullptr);
+}
+
+} // namespace
+} // namespace korvell::test
