@@ -5,6 +5,7 @@
 // dialogs. One object hands a complete set to each window.
 
 #include "fake_screen_source.h"
+#include "recording_desktop_shell.h"
 #include "recording_message_boxes.h"
 #include "scripted_dialog_runner.h"
 
@@ -59,10 +60,11 @@ struct TestServices {
     ScriptedDialogRunner runner;
     CDialog dialog{runner};
     std::string programFolder = "/nowhere";
+    RecordingDesktopShell desktopShell;
 
     Form1Services ForForm1() {
-        return Form1Services{&clipboard, &systemColours, &screen,
-                             &messages,  &dialog,        programFolder};
+        return Form1Services{&clipboard, &systemColours, &screen,        &messages,
+                             &dialog,    programFolder,  &desktopShell};
     }
     PaletteEditorServices ForEditor() {
         return PaletteEditorServices{&dialog, &messages, &systemColours, programFolder};

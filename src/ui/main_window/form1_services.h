@@ -6,6 +6,7 @@ namespace korvell {
 
 class CDialog;
 class Clipboard;
+class DesktopShell;
 class MessageBoxes;
 class SystemColours;
 class ScreenSource;
@@ -20,6 +21,7 @@ struct Form1Services {
     MessageBoxes* messageBoxes = nullptr;
     CDialog* dialog = nullptr; // the program's one shared dialog object
     std::string programFolder; // where the palette folder lies (the executable's folder)
+    DesktopShell* desktopShell = nullptr; // opens the help document
 };
 
 } // namespace korvell
