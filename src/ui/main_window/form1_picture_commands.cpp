@@ -55,25 +55,22 @@ const char* const kWebSafeOnCaption = "Switch WebSafe Colors To OFF";
 
 void Form1::ConnectPictureCommands() {
     using Source = PictureSaveCommand::Source;
+    // chameleonButton2, Label9: the caption keeps its misspelling.
     static const PictureLoadCommand openPicture{
-        // chameleonButton2
         "Open Picture", "Picture Files (*.jpg, *.gif, *.bmp)\0*.jpg;*.bmp;*.gif\0"s};
-    static const PictureLoadCommand loadExternalPicture{// Label9
-                                                        "Load External Pciture",
+    static const PictureLoadCommand loadExternalPicture{"Load External Pciture",
                                                         "Picture Files (*.*)\0*.*\0"s};
-    static const PictureSaveCommand saveContainer{// Label8
-                                                  "Save The Current Container Picture",
+    // Label8, Label11, Label1: only Label11 chooses the folder the dialog opens in.
+    static const PictureSaveCommand saveContainer{"Save The Current Container Picture",
                                                   "JPG Images File (*.jpg)\0*.jpg\0"s,
                                                   false,
                                                   "jpg",
                                                   Source::Container,
                                                   kFailedContainerSave};
     static const PictureSaveCommand saveContainerAsBitmap{
-        // Label11
         "Save Picture",      "Picture Files (*.bmp)\0*.bmp\0"s, true, "bmp", Source::Container,
         kFailedContainerSave};
     static const PictureSaveCommand exportColour{
-        // Label1
         "Save Your Color", "JPG Image File (*.jpg)\0*.jpg\0"s, false, "jpg", Source::Colour,
         kFailedColourSave};
 
@@ -159,17 +156,13 @@ void Form1::SwitchWebSafeColors() {
         // The backup is the image as shown, whatever drew it: a capture, a picture, both.
         ui->p2->SetBackgroundPicture(container->Image());
         QImage& image = container->MutableImage();
-        if (image.format() == QImage::Format_RGB32 || image.format() == QImage::Format_ARGB32) {
-            for (int y = 0; y < image.height(); ++y) {
-                ConvertToWebSafe(std::span(reinterpret_cast<std::uint32_t*>(image.scanLine(y)),
-                                           static_cast<std::size_t>(image.width())));
-            }
-        } else {
-            for (int y = 0; y < image.height(); ++y) {
-                for (int x = 0; x < image.width(); ++x) {
-                    image.setPixel(x, y, WebSafePixel(image.pixel(x, y)));
-                }
-            }
+        if (image.format() != QImage::Format_RGB32) {
+            image.convertTo(QImage::Format_RGB32);
+        }
+        // Row by row rather than column by column: the same result, each pixel on its own.
+        for (int y = 0; y < image.height(); ++y) {
+            ConvertToWebSafe(std::span(reinterpret_cast<std::uint32_t*>(image.scanLine(y)),
+                                       static_cast<std::size_t>(image.width())));
         }
         container->ImageChanged();
         ui->Label12->setText(QString::fromLatin1(kWebSafeOnCaption));
