@@ -2,6 +2,7 @@
 #include "platform/desktop.h"
 #include "platform/fonts.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_desktop_shell.h"
 #include "platform/qt/qt_system_colours.h"
 #include "shell/cdialog.h"
 #include "shell/dialog_runner.h"
@@ -44,10 +45,13 @@ int main(int argc, char** argv) {
     korvell::QtDialogRunner dialogRunner;
     korvell::CDialog SharedDialog(dialogRunner);
 
+    korvell::QtDesktopShell desktopShell;
+
     korvell::AppState state;
     const korvell::Form1Services services{
         &clipboard,    &systemColours, screenSource.get(),
-        &messageBoxes, &SharedDialog,  QCoreApplication::applicationDirPath().toStdString()};
+        &messageBoxes, &SharedDialog,  QCoreApplication::applicationDirPath().toStdString(),
+        &desktopShell};
     // The main window loads hidden behind the splash, whose timer shows it.
     korvell::Form1 form(state, services);
     form.Load();
