@@ -1,5 +1,7 @@
 #include "cli/colour_argument.h"
 
+#include "colour/hex_digits.h"
+
 #include <cstdio>
 
 namespace korvell::cli {
@@ -8,19 +10,6 @@ namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
-}
-
-int HexDigit(char c) {
-    if (IsDigit(c)) {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    return -1;
 }
 
 std::string_view Trim(std::string_view text) {
@@ -57,8 +46,8 @@ std::optional<RgbTriple> ParseHtml(std::string_view digits) {
     }
     int values[3];
     for (int i = 0; i < 3; ++i) {
-        const int high = HexDigit(digits[2 * i]);
-        const int low = HexDigit(digits[2 * i + 1]);
+        const int high = detail::HexDigitValue(digits[2 * i]);
+        const int low = detail::HexDigitValue(digits[2 * i + 1]);
         if (high < 0 || low < 0) {
             return std::nullopt;
         }

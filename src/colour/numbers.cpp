@@ -22,19 +22,6 @@ bool IsExponentLetter(char c) {
     return c == 'E' || c == 'e' || c == 'D' || c == 'd';
 }
 
-int DigitValue(char c) {
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    if (c >= 'A' && c <= 'F') {
-        return c - 'A' + 10;
-    }
-    if (c >= 'a' && c <= 'f') {
-        return c - 'a' + 10;
-    }
-    return 99;
-}
-
 // The pieces of a decimal number found in a text, as views into it.
 struct DecimalPieces {
     std::size_t length = 0; // characters consumed
@@ -176,8 +163,8 @@ DecimalValue ToDouble(const DecimalPieces& pieces) {
 double ReadRadixDigits(std::string_view text, int radix) {
     double value = 0;
     for (char c : text) {
-        const int digit = DigitValue(c);
-        if (digit >= radix) {
+        const int digit = detail::HexDigitValue(c);
+        if (digit < 0 || digit >= radix) {
             break;
         }
         value = value * radix + digit; // exact up to 2^53; an endless string ends at infinity

@@ -1,4 +1,5 @@
 #include "palette/atomic_file.h"
+#include "palette/posix_file.h"
 
 #include <atomic>
 #include <cerrno>
@@ -22,41 +23,9 @@ AtomicWriteResult Failure(const char* reason) {
     return {false, reason};
 }
 
-// The folder part of a path: "." for a bare name, "/" for a name in the root.
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-    // Closes now and reports the result (a delayed write error can show up only here).
-    int Close() {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-
-private:
-    int m_fd;
-};
+using detail::Descriptor;
+using detail::FolderOf;
+using detail::IsFolder;
 
 bool WriteFully(int fd, const std::uint8_t* data, std::size_t size) {
     std::size_t done = 0;

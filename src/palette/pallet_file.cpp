@@ -1,4 +1,5 @@
 #include "palette/pallet_file.h"
+#include "palette/posix_file.h"
 
 #include "palette/atomic_file.h"
 
@@ -22,35 +23,9 @@ std::string Reason(int error) {
     return std::strerror(error);
 }
 
-// The folder part of a path: "." for a bare name, "/" for a name in the root.
-std::string FolderOf(const std::string& path) {
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos) {
-        return ".";
-    }
-    return slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// Closes a descriptor when it goes out of scope.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    ~Descriptor() {
-        if (m_fd >= 0) {
-            ::close(m_fd);
-        }
-    }
-
-private:
-    int m_fd;
-};
+using detail::Descriptor;
+using detail::FolderOf;
+using detail::IsFolder;
 
 // Reads until `size` bytes or the end of the file; the count read, or -1 with errno set.
 long ReadFully(int fd, unsigned char* data, std::size_t size) {

@@ -1,8 +1,8 @@
 #include "shell/splash.h"
 #include "ui_splash.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "shell/window_placement.h"
+
 #include <QTimer>
 
 namespace korvell {
@@ -39,11 +39,7 @@ void Splash::showEvent(QShowEvent* event) {
         return;
     }
     m_placed = true;
-    QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    if (target != nullptr) {
-        const QRect area = target->geometry();
-        move(area.x() + (area.width() - width()) / 2, area.y() + (area.height() - height()) / 2);
-    }
+    CentreOnScreen(this);
 }
 
 } // namespace korvell

@@ -23,6 +23,8 @@ using korvell::test::WhenModalShows;
 namespace korvell {
 namespace {
 
+using test::TypeAndAccept;
+
 class QtDialogsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -38,18 +40,6 @@ protected:
         QFile file(PathOf(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("Pal");
-    }
-
-    // Types `path` into the file dialog's name field and presses its accept button.
-    static void TypeAndAccept(QFileDialog* fileDialog, const QString& path) {
-        auto* edit = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(edit, nullptr);
-        // The name field follows the typing only while it has the focus, as it has for a user.
-        QApplication::setActiveWindow(fileDialog);
-        edit->setFocus();
-        edit->clear();
-        QTest::keyClicks(edit, path);
-        QMetaObject::invokeMethod(fileDialog, "accept", Qt::DirectConnection);
     }
 
     QtDialogRunner runner;

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+
+#include <gtest/gtest.h>
 
 namespace korvell::test {
 
@@ -47,6 +52,18 @@ std::unique_ptr<ModalWatch> WhenModalShows(std::function<void(T*)> action, int t
     });
     state->m_timer->start(10);
     return watch;
+}
+
+// Types `path` into a real file dialog's name field and presses its accept button. The name
+// field follows the typing only while it has the focus, as it has for a user.
+inline void TypeAndAccept(QFileDialog* fileDialog, const QString& path) {
+    auto* edit = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    QApplication::setActiveWindow(fileDialog);
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, path);
+    QMetaObject::invokeMethod(fileDialog, "accept", Qt::DirectConnection);
 }
 
 } // namespace korvell::test

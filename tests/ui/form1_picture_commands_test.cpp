@@ -535,17 +535,6 @@ protected:
         Open();
     }
 
-    // Types `path` into the file dialog's name field and presses its accept button.
-    static void TypeAndAccept(QFileDialog* fileDialog, const QString& path) {
-        auto* edit = fileDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(edit, nullptr);
-        QApplication::setActiveWindow(fileDialog);
-        edit->setFocus();
-        edit->clear();
-        QTest::keyClicks(edit, path);
-        QMetaObject::invokeMethod(fileDialog, "accept", Qt::DirectConnection);
-    }
-
     QtDialogRunner runner;
     CDialog dialog{runner};
     TempFolder folder;

@@ -162,17 +162,22 @@ private:
             xcb_query_pointer_reply(m_connection.get(), cookie, nullptr));
     }
 
-    // The displays in screen pixels. Qt keeps each display's top-left corner in its own
-    // coordinates and divides only the size by the scale factor, so the size is scaled back.
-    // Without Qt on this X server the root window stands for the one display.
+    // A display in screen pixels. Qt keeps each display's top-left corner in its own coordinates
+    // and divides only the size by the scale factor, so the size is scaled back.
+    static QRect NativeRect(const QScreen* screen) {
+        const QRect logical = screen->geometry();
+        const qreal ratio = screen->devicePixelRatio();
+        return QRect(logical.topLeft(),
+                     QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio)));
+    }
+
+    // The displays in screen pixels. Without Qt on this X server the root window stands for the
+    // one display.
     QList<QRect> Screens() const {
         QList<QRect> screens;
         if (qGuiApp != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
             for (const QScreen* screen : QGuiApplication::screens()) {
-                const QRect logical = screen->geometry();
-                const qreal ratio = screen->devicePixelRatio();
-                screens.append(QRect(logical.topLeft(), QSize(qRound(logical.width() * ratio),
-                                                              qRound(logical.height() * ratio))));
+                screens.append(NativeRect(screen));
             }
         }
         if (m_screen == nullptr)
@@ -191,10 +196,8 @@ private:
         if (qGuiApp == nullptr)
             return screenPoint;
         for (const QScreen* screen : QGuiApplication::screens()) {
-            const QRect logical = screen->geometry();
             const qreal ratio = screen->devicePixelRatio();
-            const QRect native(logical.topLeft(), QSize(qRound(logical.width() * ratio),
-                                                        qRound(logical.height() * ratio)));
+            const QRect native = NativeRect(screen);
             if (native.contains(screenPoint)) {
                 const QPoint offset = screenPoint - native.topLeft();
                 return native.topLeft() +

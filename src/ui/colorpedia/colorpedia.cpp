@@ -4,7 +4,7 @@
 #include "platform/qt/qt_system_colours.h"
 #include "platform/system_colours.h"
 #include "ui/colorpedia/shade_chart_data.h"
-#include "ui/colorpedia/window_placement.h"
+#include "shell/window_placement.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/widget_colours.h"
 

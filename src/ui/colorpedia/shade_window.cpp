@@ -3,7 +3,7 @@
 #include "platform/qt/qt_system_colours.h"
 #include "platform/system_colours.h"
 #include "ui/colorpedia/shade_chart.h"
-#include "ui/colorpedia/window_placement.h"
+#include "shell/window_placement.h"
 #include "ui/widgets/widget_colours.h"
 
 #include "ui_shade_window.h"

@@ -28,6 +28,7 @@ class Form1;
 namespace korvell {
 
 class CapturePointerGrab;
+class ColorpediaWindows;
 class Clipboard;
 class CoolAnimate;
 class PictureSurface;
@@ -218,7 +219,7 @@ private:
     // form1_commands.cpp: invert, colour table, Colorpedia, help.
     void ConnectCommands();
     // The Colorpedia and its shade windows; a child of this window, so they go when it goes.
-    class ColorpediaWindows* m_colorpediaWindows = nullptr;
+    ColorpediaWindows* m_colorpediaWindows = nullptr;
 
     // form1_gradient.cpp
     void ConnectGradient();

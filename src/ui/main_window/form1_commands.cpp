@@ -69,7 +69,6 @@ int FieldChannel(const QLineEdit* field) {
 } // namespace
 
 void Form1::ConnectCommands() {
-    Q_ASSERT(m_services.desktopShell != nullptr);
     m_colorpediaWindows = new ColorpediaWindows(
         SystemColourService(),
         [](QWidget* window) { ApplyWindowIcons(window, QStringLiteral("AAA"), true); }, this);

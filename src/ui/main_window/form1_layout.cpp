@@ -8,6 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/qt_colour.h"
 #include "platform/system_colours.h"
+#include "shell/window_placement.h"
 #include "ui/widgets/banner_placeholder.h"
 #include "ui/widgets/button_icons.h"
 #include "ui/widgets/chameleon_button.h"
@@ -15,13 +16,11 @@
 #include "ui/widgets/picture_surface.h"
 #include "ui/widgets/widget_colours.h"
 
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
 #include <QRadioButton>
-#include <QScreen>
 #include <QTimer>
 
 namespace korvell {
@@ -41,12 +40,11 @@ template <typename T> T* ArrayElement(T* control, const char* name, int index) {
 } // namespace
 
 Form1::Form1(AppState& state, const Form1Services& services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::Form1>()), m_state(state), m_services(services) {
+    : QWidget(parent, kFixedWindowFlags), ui(std::make_unique<Ui::Form1>()), m_state(state),
+      m_services(services) {
     Q_ASSERT(m_services.clipboard != nullptr && m_services.systemColours != nullptr &&
              m_services.screenSource != nullptr && m_services.messageBoxes != nullptr &&
-             m_services.dialog != nullptr);
+             m_services.dialog != nullptr && m_services.desktopShell != nullptr);
     ui->setupUi(this);
     m_banner = QImage(QString::fromLatin1(artwork::kBanner));
     if (m_banner.isNull()) {
@@ -90,13 +88,7 @@ void Form1::showEvent(QShowEvent* event) {
         return;
     }
     m_placed = true;
-    QScreen* target = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
-    if (target != nullptr) {
-        const QRect area = target->availableGeometry();
-        const QSize frame = frameGeometry().size();
-        move(area.x() + (area.width() - frame.width()) / 2,
-             area.y() + (area.height() - frame.height()) / 2);
-    }
+    CentreOnScreen(this);
 }
 
 void Form1::ApplyLayoutSettings() {

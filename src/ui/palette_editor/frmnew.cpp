@@ -9,6 +9,7 @@
 #include "platform/system_colours.h"
 #include "shell/cdialog.h"
 #include "shell/message_boxes.h"
+#include "shell/window_placement.h"
 #include "ui/palette_editor/marker_shape.h"
 #include "ui/palette_grid.h"
 #include "ui/palette_texts.h"
@@ -46,9 +47,8 @@ std::int16_t ToInt16(int v) {
 } // namespace
 
 frmnew::frmnew(AppState& state, const PaletteEditorServices& services, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      ui(std::make_unique<Ui::frmnew>()), m_state(state), m_services(services) {
+    : QWidget(parent, kFixedWindowFlags), ui(std::make_unique<Ui::frmnew>()), m_state(state),
+      m_services(services) {
     Q_ASSERT(m_services.dialog != nullptr && m_services.messageBoxes != nullptr &&
              m_services.systemColours != nullptr);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -1,4 +1,4 @@
-#include "ui/colorpedia/window_placement.h"
+#include "shell/window_placement.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -7,7 +7,8 @@
 namespace korvell {
 
 void CentreOnScreen(QWidget* window) {
-    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        window->screen() != nullptr ? window->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) {
         return;
     }

@@ -11,7 +11,7 @@ inline constexpr Qt::WindowFlags kFixedWindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowCloseButtonHint;
 
-// Moves a window so that its frame is centred on the screen's available area.
+// Moves a window so that its frame is centred on the available area of its screen.
 void CentreOnScreen(QWidget* window);
 
 } // namespace korvell
