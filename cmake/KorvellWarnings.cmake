@@ -8,4 +8,10 @@ if(KORVELL_SANITIZE)
     target_compile_options(korvell_options INTERFACE
         -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     target_link_options(korvell_options INTERFACE -fsanitize=address,undefined)
+    # The sanitizers' instrumentation makes GCC's flow analysis report uninitialised members deep
+    # inside the standard library (std::regex, std::function) that are set; the sanitizers
+    # themselves catch real uninitialised reads at run time.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(korvell_options INTERFACE -Wno-maybe-uninitialized)
+    endif()
 endif()

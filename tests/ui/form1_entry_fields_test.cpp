@@ -76,9 +76,7 @@ TEST_F(Form1Test, HexadecimalFieldsZeroToTwoSetTheirChannel) {
 
 TEST_F(Form1Test, CmykKeysApplyTheTextsAsTheyStoodBeforeTheKey) {
     Open();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(ShowAndActivate(form.get()));
     QLineEdit* black = Field(QStringLiteral("txt_K"));
     black->setFocus();
     black->clear();
@@ -136,9 +134,7 @@ TEST_F(Form1Test, CmykToRgbTakesMagnitudesAndFailuresAsZero) {
 
 TEST_F(Form1Test, CmykFocusSetsTheEditingFlagAndLeavingResetsIt) {
     Open();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(ShowAndActivate(form.get()));
     QLineEdit* yellow = Field(QStringLiteral("txt_Y"));
     yellow->setFocus();
     ASSERT_TRUE(yellow->hasFocus());
@@ -162,9 +158,7 @@ TEST_F(Form1Test, CmykFocusSetsTheEditingFlagAndLeavingResetsIt) {
 // Tab and Shift+Tab move the focus and nothing else: the colour stays, whichever direction.
 TEST_F(Form1Test, TabbingThroughTheCmykFieldsChangesNoColour) {
     Open();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(ShowAndActivate(form.get()));
     const struct {
         RGB colour;
         Qt::KeyboardModifiers modifiers;
@@ -197,9 +191,7 @@ TEST_F(Form1Test, TabbingThroughTheCmykFieldsChangesNoColour) {
 // CMYK fields and the CMYK code value: on the arrows, the track and the thumb.
 TEST_F(Form1Test, APressOnABarAfterACmykFieldRewritesTheCmykFields) {
     Open();
-    form->show();
-    QApplication::setActiveWindow(form.get());
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    ASSERT_TRUE(ShowAndActivate(form.get()));
     List()->setCurrentRow(4); // "CMYK Format"
     const struct {
         const char* where;

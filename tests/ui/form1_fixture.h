@@ -5,6 +5,7 @@
 
 #include "platform/qt_colour.h"
 #include "test_services.h"
+#include "ui_events.h"
 #include "ui/app_state.h"
 #include "ui/main_window/form1.h"
 #include "ui/widgets/picture_surface.h"
@@ -13,7 +14,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QScrollBar>
 #include <QString>
 #include <gtest/gtest.h>
@@ -90,9 +90,7 @@ protected:
     // Mouse events sent straight to a widget, positions in widget pixels.
     static void Mouse(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
                       Qt::MouseButtons buttons) {
-        QMouseEvent event(type, QPointF(pos), widget->mapToGlobal(QPointF(pos)), button, buttons,
-                          Qt::NoModifier);
-        QApplication::sendEvent(widget, &event);
+        SendMouse(widget, type, pos, button, buttons);
     }
 
     AppState state;

@@ -5,11 +5,11 @@
 #include "ui/widgets/chameleon_button.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/picture_surface.h"
+#include "ui_events.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
-#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -17,12 +17,7 @@
 namespace korvell {
 namespace {
 
-void Send(QWidget* widget, QEvent::Type type, QPoint pos, Qt::MouseButton button,
-          Qt::MouseButtons buttons) {
-    QMouseEvent event(type, QPointF(pos), widget->mapToGlobal(QPointF(pos)), button, buttons,
-                      Qt::NoModifier);
-    QApplication::sendEvent(widget, &event);
-}
+using test::SendMouse;
 
 QRgb Rgb(PackedColor v) {
     return qRgb(v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
@@ -72,7 +67,7 @@ TEST(PictureSurface, UserScaleMapsLogicalUnitsOverTheInnerArea) {
     EXPECT_EQ(surface.Point(5, 1.6), 0);
     // Mouse positions come in the same units, from the inner area's corner.
     QSignalSpy moves(&surface, &PictureSurface::MouseMove);
-    Send(&surface, QEvent::MouseMove, QPoint(2 + 4, 2 + 20), Qt::NoButton, Qt::LeftButton);
+    SendMouse(&surface, QEvent::MouseMove, QPoint(2 + 4, 2 + 20), Qt::NoButton, Qt::LeftButton);
     ASSERT_EQ(moves.count(), 1);
     const QPointF logical = moves.at(0).at(1).toPointF();
     EXPECT_DOUBLE_EQ(logical.x(), 2.0);
@@ -103,18 +98,18 @@ TEST(PictureSurface, AfterReleasingTheCaptureOnlyEventsInsideArrive) {
     surface.resize(10, 10);
     QSignalSpy moves(&surface, &PictureSurface::MouseMove);
     QSignalSpy ups(&surface, &PictureSurface::MouseUp);
-    Send(&surface, QEvent::MouseButtonPress, QPoint(1, 1), Qt::LeftButton, Qt::LeftButton);
-    Send(&surface, QEvent::MouseMove, QPoint(30, 1), Qt::NoButton, Qt::LeftButton);
+    SendMouse(&surface, QEvent::MouseButtonPress, QPoint(1, 1), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(&surface, QEvent::MouseMove, QPoint(30, 1), Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(moves.count(), 1); // still captured
     surface.ReleaseCapture();
-    Send(&surface, QEvent::MouseMove, QPoint(30, 1), Qt::NoButton, Qt::LeftButton);
-    Send(&surface, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::LeftButton);
-    Send(&surface, QEvent::MouseButtonRelease, QPoint(30, 1), Qt::LeftButton, Qt::NoButton);
+    SendMouse(&surface, QEvent::MouseMove, QPoint(30, 1), Qt::NoButton, Qt::LeftButton);
+    SendMouse(&surface, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::LeftButton);
+    SendMouse(&surface, QEvent::MouseButtonRelease, QPoint(30, 1), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(moves.count(), 2);
     EXPECT_EQ(ups.count(), 0);
     // The next press captures again.
-    Send(&surface, QEvent::MouseButtonPress, QPoint(1, 1), Qt::RightButton, Qt::RightButton);
-    Send(&surface, QEvent::MouseButtonRelease, QPoint(30, 1), Qt::RightButton, Qt::NoButton);
+    SendMouse(&surface, QEvent::MouseButtonPress, QPoint(1, 1), Qt::RightButton, Qt::RightButton);
+    SendMouse(&surface, QEvent::MouseButtonRelease, QPoint(30, 1), Qt::RightButton, Qt::NoButton);
     ASSERT_EQ(ups.count(), 1);
     EXPECT_EQ(ups.at(0).at(0).value<Qt::MouseButton>(), Qt::RightButton);
 }
@@ -126,8 +121,8 @@ TEST(LinkLabel, OneLeftClickOnItActs) {
     QTest::mouseClick(&label, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
     EXPECT_EQ(clicks.count(), 1);
     QTest::mouseClick(&label, Qt::RightButton, Qt::NoModifier, QPoint(3, 3));
-    Send(&label, QEvent::MouseButtonPress, QPoint(3, 3), Qt::LeftButton, Qt::LeftButton);
-    Send(&label, QEvent::MouseButtonRelease, QPoint(90, 3), Qt::LeftButton, Qt::NoButton);
+    SendMouse(&label, QEvent::MouseButtonPress, QPoint(3, 3), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(&label, QEvent::MouseButtonRelease, QPoint(90, 3), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(clicks.count(), 1); // released elsewhere: no click
 }
 
@@ -146,8 +141,8 @@ TEST(ChameleonButton, RaisesPressAndReleaseWithTheButtonAndClick) {
     EXPECT_EQ(ups.at(1).at(0).value<Qt::MouseButton>(), Qt::RightButton);
     EXPECT_EQ(clicks.count(), 1);
     // A release away from the button still arrives there.
-    Send(&button, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
-    Send(&button, QEvent::MouseButtonRelease, QPoint(500, 400), Qt::LeftButton, Qt::NoButton);
+    SendMouse(&button, QEvent::MouseButtonPress, QPoint(10, 10), Qt::LeftButton, Qt::LeftButton);
+    SendMouse(&button, QEvent::MouseButtonRelease, QPoint(500, 400), Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(ups.count(), 3);
     EXPECT_EQ(clicks.count(), 1);
 }
