@@ -32,8 +32,6 @@ std::optional<QImage> LoadContainerPicture(const QString& path, QSize shown) {
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    // Global to the reader; the largest picture within the bound fits, nothing beyond.
-    QImageReader::setAllocationLimit(kPictureAllocationLimitMiB);
     QImageReader reader(&file); // the format comes from the content: saves put BMP data in .jpg
     reader.setAutoTransform(false);
     if (!reader.canRead()) {
@@ -45,8 +43,17 @@ std::optional<QImage> LoadContainerPicture(const QString& path, QSize shown) {
     if (declared.isValid() && !WithinBound(declared)) {
         return std::nullopt;
     }
+    const bool decodesPart = reader.supportsOption(QImageIOHandler::ClipRect);
+    if (!decodesPart && declared.isValid() &&
+        std::int64_t{declared.width()} * declared.height() > kMaxWholeDecodePixels) {
+        return std::nullopt;
+    }
+    // Global to the reader, so set for each load; the largest picture within the bound fits,
+    // nothing beyond.
+    QImageReader::setAllocationLimit(decodesPart ? kPictureAllocationLimitMiB
+                                                 : kWholeDecodeAllocationLimitMiB);
     const QRect visible(QPoint(0, 0), shown);
-    if (declared.isValid() && reader.supportsOption(QImageIOHandler::ClipRect)) {
+    if (declared.isValid() && decodesPart) {
         reader.setClipRect(visible.intersected(QRect(QPoint(0, 0), declared)));
     }
     QImage picture = reader.read(); // the first frame of an animation
