@@ -3,8 +3,9 @@
 #include "platform/fonts.h"
 #include "platform/qt/qt_system_colours.h"
 #include "platform/system_colours.h"
-#include "ui/colorpedia/shade_chart_data.h"
 #include "shell/window_placement.h"
+#include "ui/accessibility/keyboard_access.h"
+#include "ui/colorpedia/shade_chart_data.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/widget_colours.h"
 
@@ -29,6 +30,7 @@ Colorpedia::Colorpedia(SystemColours& systemColours,
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     ApplyClassicLook(systemColours);
+    CloseOnEscape(this);
 
     for (const ShadeFamily& family : ShadeFamilies()) {
         const QString linkName = QString::fromUtf8(family.linkName.data(),
@@ -58,6 +60,7 @@ void Colorpedia::ApplyClassicLook(SystemColours& systemColours) {
     if (!banner.isNull()) {
         ui->Image1->setPixmap(banner);
     }
+    ui->Image1->setAccessibleName(QStringLiteral("Colorpedia banner"));
 
     for (QLabel* heading : {ui->Colorpedia, ui->Label3, ui->Label5}) {
         heading->setFont(DefaultFont(true));

@@ -2,13 +2,15 @@
 
 #include "platform/qt/qt_system_colours.h"
 #include "platform/system_colours.h"
-#include "ui/colorpedia/shade_chart.h"
 #include "shell/window_placement.h"
+#include "ui/accessibility/keyboard_access.h"
+#include "ui/colorpedia/shade_chart.h"
 #include "ui/widgets/widget_colours.h"
 
 #include "ui_shade_window.h"
 
 #include <QPixmap>
+#include <QStringList>
 
 #include <map>
 
@@ -37,6 +39,7 @@ ShadeWindow::ShadeWindow(const ShadeFamily& family, SystemColours& systemColours
     ui->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     ApplyClassicLook(systemColours);
+    CloseOnEscape(this);
     CentreOnScreen(this);
 }
 
@@ -57,6 +60,13 @@ void ShadeWindow::ApplyClassicLook(SystemColours& systemColours) {
     // what lies below its client area. The pixmap shares the kept chart's pixels.
     ui->Image1->setGeometry(0, 0, chart.image.width(), chart.image.height());
     ui->Image1->setPixmap(QPixmap::fromImage(QImage(chart.image)));
+    // A screen reader hears the chart by its title and the shades' names in chart order.
+    QStringList names;
+    for (const ShadeSwatch& swatch : m_family.swatches) {
+        names << QString::fromUtf8(swatch.name.data(), static_cast<qsizetype>(swatch.name.size()));
+    }
+    ui->Image1->setAccessibleName(windowTitle());
+    ui->Image1->setAccessibleDescription(names.join(QStringLiteral(", ")));
 }
 
 } // namespace korvell

@@ -9,6 +9,8 @@
 #include "platform/qt_colour.h"
 #include "platform/system_colours.h"
 #include "shell/window_placement.h"
+#include "ui/accessibility/accessible_controls.h"
+#include "ui/accessibility/keyboard_access.h"
 #include "ui/widgets/banner_placeholder.h"
 #include "ui/widgets/button_icons.h"
 #include "ui/widgets/chameleon_button.h"
@@ -222,6 +224,18 @@ void Form1::ApplyLayoutSettings() {
     for (PictureSurface* surface : {ui->p1, ui->PicPallet, ui->PicGrad}) {
         surface->setCursor(Qt::CrossCursor);
     }
+
+    // Keyboard and assistive technology: the scratch controls below the client area take no
+    // focus and are not exposed; the final colour view speaks its colour; the scroll bars and
+    // the palette grid show a focus ring.
+    for (QWidget* scratch : {static_cast<QWidget*>(txtHex[0]), static_cast<QWidget*>(txtHex[1]),
+                             static_cast<QWidget*>(txtHex[2]), static_cast<QWidget*>(txtHex[3]),
+                             static_cast<QWidget*>(txtHex[4]), static_cast<QWidget*>(ui->Text4),
+                             static_cast<QWidget*>(ui->p2), static_cast<QWidget*>(ui->PicCol)}) {
+        MarkAsScratch(scratch);
+    }
+    ui->PicView->SetDescriber([view = ui->PicView] { return SpokenColour(view->BackColor()); });
+    ShowFocusRing(this);
 }
 
 } // namespace korvell

@@ -10,6 +10,7 @@
 #include "ui/palette_grid.h"
 #include "ui/palette_texts.h"
 #include "ui/pallet_dialog.h"
+#include "ui/widgets/cell_marker.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/picture_surface.h"
 
@@ -24,6 +25,17 @@ void Form1::ConnectPalettePanel() {
                 PalletMouseDown(button, static_cast<float>(position.x()),
                                 static_cast<float>(position.y()));
             });
+    // From the keyboard: the arrow keys move a marker over the cells, Enter picks as a left
+    // press at the cell's centre does.
+    auto* marker = new CellMarker(ui->PicPallet);
+    marker->setObjectName(QStringLiteral("PalletCellMarker"));
+    marker->resize(PalletCellSize, PalletCellSize);
+    auto* keys = new PalletGridKeys(*ui->PicPallet, marker);
+    connect(keys, &PalletGridKeys::CellChosen, this, [this](int column, int row) {
+        const QPointF centre = PalletGridKeys::CellCentre(column, row);
+        PalletMouseDown(Qt::LeftButton, static_cast<float>(centre.x()),
+                        static_cast<float>(centre.y()));
+    });
     connect(ui->Label2, &LinkLabel::Click, this, &Form1::LoadAnotherPallet);
     connect(ui->Label3, &LinkLabel::Click, this, &Form1::CreateNewPallet);
 }
@@ -60,7 +72,7 @@ frmnew* Form1::EnsurePalletEditor() {
         services.dialog = &DialogService();
         services.messageBoxes = &MessageService();
         services.systemColours = &SystemColourService();
-        services.programFolder = ProgramFolder();
+        services.palletFolder = m_services.palletFolder;
         m_palletEditor.Set(new frmnew(m_state, services));
     }
     return m_palletEditor.Get();
@@ -71,8 +83,8 @@ void Form1::LoadAnotherPallet() {
     // start-up blanking WorkingPallet) when it does not exist yet.
     CDialog& dialog = DialogService();
     PrepareDialog(dialog, EnsurePalletEditor());
-    const std::optional<std::string> path = ChoosePalletFile(
-        dialog, FileDialogKind::Open, PalletOpenTitle, PalletFolder(ProgramFolder()));
+    const std::optional<std::string> path =
+        ChoosePalletFile(dialog, FileDialogKind::Open, PalletOpenTitle, m_services.palletFolder);
     if (!path) {
         return;
     }

@@ -10,6 +10,8 @@
 #include "shell/cdialog.h"
 #include "shell/message_boxes.h"
 #include "shell/window_placement.h"
+#include "ui/accessibility/accessible_controls.h"
+#include "ui/accessibility/keyboard_access.h"
 #include "ui/palette_editor/marker_shape.h"
 #include "ui/palette_grid.h"
 #include "ui/palette_texts.h"
@@ -65,6 +67,13 @@ frmnew::frmnew(AppState& state, const PaletteEditorServices& services, QWidget* 
             });
     connect(ui->PicPallet, &PictureSurface::MouseUp, this,
             [this](Qt::MouseButton, Qt::MouseButtons, QPointF) { MouseHeld = false; });
+    m_gridKeys = new PalletGridKeys(*ui->PicPallet, ui->ShpMove);
+    connect(m_gridKeys, &PalletGridKeys::CellChanged, this, [this](int column, int row) {
+        const QPointF centre = PalletGridKeys::CellCentre(column, row);
+        GetCoords(static_cast<float>(centre.x()), static_cast<float>(centre.y()));
+    });
+    connect(m_gridKeys, &PalletGridKeys::CellChosen, this, &frmnew::OnCellChosen);
+    CloseOnEscape(this);
     connect(ui->Label3, &LinkLabel::Click, this, &frmnew::LoadPalletCommand);
     connect(ui->Label1, &LinkLabel::Click, this, &frmnew::SavePalletCommand);
     connect(ui->Label4, &LinkLabel::Click, this, &frmnew::ResetPallet);
@@ -92,6 +101,8 @@ void frmnew::ApplyLayoutSettings() {
     ui->PicPallet->setMouseTracking(true);
     ui->ShpMove->resize(PalletCellSize, PalletCellSize);
     ui->PicCol->SetPixelUnits();
+    MarkAsScratch(ui->PicCol);
+    ShowFocusRing(this);
 
     const struct {
         LinkLabel* link;
@@ -122,6 +133,20 @@ void frmnew::GetCoords(float X, float Y) {
     MarkY = ToInt16(std::clamp(CellCorner(Y), 0, kLastCellY));
     ui->ShpMove->move(MarkX, MarkY);
     ui->ShpMove->show();
+    if (m_gridKeys != nullptr) {
+        m_gridKeys->SetCell(MarkX / PalletCellSize, MarkY / PalletCellSize, false);
+    }
+}
+
+void frmnew::OnCellChosen(int column, int row) {
+    // The press and release a pointer would give at the cell's centre.
+    const QPointF centre = PalletGridKeys::CellCentre(column, row);
+    GetCoords(static_cast<float>(centre.x()), static_cast<float>(centre.y()));
+    QPointer<frmnew> self(this);
+    OnGridMouseDown(Qt::LeftButton, centre);
+    if (!self.isNull()) {
+        MouseHeld = false;
+    }
 }
 
 void frmnew::OnGridMouseDown(Qt::MouseButton button, QPointF position) {
@@ -209,7 +234,7 @@ void frmnew::mouseMoveEvent(QMouseEvent* event) {
 }
 
 std::string frmnew::PalletFolderPath() const {
-    return PalletFolder(m_services.programFolder);
+    return m_services.palletFolder;
 }
 
 } // namespace korvell

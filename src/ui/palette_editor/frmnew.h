@@ -18,6 +18,7 @@ namespace korvell {
 
 class CDialog;
 class MessageBoxes;
+class PalletGridKeys;
 class SystemColours;
 
 // What the palette editor works with; owned by the program (or a test) and outliving the window.
@@ -26,12 +27,15 @@ struct PaletteEditorServices {
     CDialog* dialog = nullptr; // the shared dialog object
     MessageBoxes* messageBoxes = nullptr;
     SystemColours* systemColours = nullptr;
-    std::string programFolder; // holds the palette folder
+    std::string palletFolder; // where its palette dialogs open (PalletFolderForUser)
 };
 
 // The palette editor "New Pallet": a grid on which the user builds a palette cell by cell (a
 // left press opens the colour dialog for the cell under the marker), with links to load a
 // palette file into it, save it, and reset it. It works on the program's one WorkingPallet.
+//
+// From the keyboard, the arrow keys move the marker over the cells, Enter or Space acts as a
+// left press at the marked cell's centre, and Esc closes the window.
 //
 // Creating the window runs its start-up (whether it is then shown or kept hidden): the shared
 // dialog is prepared with the editor as owner and the palette is blanked to white. Closing the
@@ -86,8 +90,11 @@ private:
     void OnGridMouseDown(Qt::MouseButton button, QPointF position);
     std::string PalletFolderPath() const;
 
+    void OnCellChosen(int column, int row);
+
     AppState& m_state;
     PaletteEditorServices m_services;
+    PalletGridKeys* m_gridKeys = nullptr; // the arrow keys and Enter on the grid
 };
 
 } // namespace korvell

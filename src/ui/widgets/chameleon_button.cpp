@@ -1,5 +1,6 @@
 #include "ui/widgets/chameleon_button.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace korvell {
@@ -7,6 +8,19 @@ namespace korvell {
 ChameleonButton::ChameleonButton(const QString& caption, QWidget* parent)
     : QPushButton(caption, parent) {
     connect(this, &QPushButton::clicked, this, &ChameleonButton::Click);
+}
+
+void ChameleonButton::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+        QPushButton::keyPressEvent(event); // Space clicks on its release, as on every button
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat()) {
+        click();
+    }
 }
 
 void ChameleonButton::mousePressEvent(QMouseEvent* event) {

@@ -4,15 +4,20 @@
 
 #include "artwork_resources.h"
 
-#include <QCursor>
-#include <QPixmap>
+#include "ui/accessibility/accessible_controls.h"
 
+#include <QCursor>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
 
 namespace korvell {
 
 LinkLabel::LinkLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+    InstallAccessibleControls();
     setTextFormat(Qt::PlainText);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 QCursor HandCursor() {
@@ -28,6 +33,33 @@ void StyleAsLink(QLabel* link, QFont font, const QColor& colour) {
     link->setFont(font);
     SetTextColour(link, colour);
     link->setCursor(HandCursor());
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    const bool activates = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    // Keypad Enter comes with the keypad modifier; any other modifier is someone else's shortcut.
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (!activates || !plain) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat()) {
+        Activate();
+    }
+}
+
+void LinkLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    // Dotted, in the link's own colour, just inside the label.
+    QPainter painter(this);
+    QPen pen(palette().color(foregroundRole()), 1, Qt::DotLine);
+    painter.setPen(pen);
+    painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void LinkLabel::mousePressEvent(QMouseEvent* event) {

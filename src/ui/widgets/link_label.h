@@ -5,8 +5,10 @@
 
 namespace korvell {
 
-// A text label that acts as a command: a left-button press and release on it is one Click.
-// Link styling (underline, colour, hand cursor) is set by the window that places it.
+// A text label that acts as a command: a left-button press and release on it is one Click, and
+// so is Enter or Space while it has the keyboard focus, which it takes with Tab only (a click
+// leaves the focus where it was). A dotted frame shows the focus. Link styling (underline,
+// colour, hand cursor) is set by the window that places it.
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
@@ -14,10 +16,15 @@ public:
     // The form of the constructor Designer forms call.
     explicit LinkLabel(QWidget* parent) : LinkLabel(QString(), parent) {}
 
+    // Runs the command as a click does.
+    void Activate() { emit Click(); }
+
 signals:
     void Click();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

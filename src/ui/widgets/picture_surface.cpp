@@ -1,6 +1,9 @@
 #include "ui/widgets/picture_surface.h"
 
 #include "platform/qt_colour.h"
+#include "ui/accessibility/accessible_controls.h"
+
+#include <QAccessible>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,6 +25,7 @@ int PixelOf(double v) {
 } // namespace
 
 PictureSurface::PictureSurface(QWidget* parent) : QWidget(parent) {
+    InstallAccessibleControls();
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
@@ -39,6 +43,7 @@ void PictureSurface::SetBackColor(PackedColor colour) {
     EnsureImage();
     m_image.fill(ToQRgb(m_backColor));
     update();
+    AnnounceChange();
 }
 
 void PictureSurface::SetPixelUnits() {
@@ -146,6 +151,22 @@ QImage& PictureSurface::MutableImage() {
 
 void PictureSurface::ImageChanged() {
     update();
+    AnnounceChange();
+}
+
+void PictureSurface::SetDescriber(std::function<QString()> describer) {
+    m_describer = std::move(describer);
+}
+
+QString PictureSurface::SpokenDescription() const {
+    return m_describer ? m_describer() : QString();
+}
+
+void PictureSurface::AnnounceChange() {
+    if (m_describer && QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void PictureSurface::ReleaseCapture() {

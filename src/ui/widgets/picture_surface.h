@@ -7,6 +7,8 @@
 #include <QSizeF>
 #include <QWidget>
 
+#include <functional>
+
 namespace korvell {
 
 // A drawable, pixel-readable surface with a persistent image. The image covers the inner
@@ -62,6 +64,12 @@ public:
     // releases outside the surface no longer reach it.
     void ReleaseCapture();
 
+    // What assistive technology says about the surface besides its name (the colour it shows,
+    // the cell under the keyboard marker), asked afresh each time; none by default. A change of
+    // the image is announced as a change of the description.
+    void SetDescriber(std::function<QString()> describer);
+    QString SpokenDescription() const;
+
     // Logical position of a point in widget pixels, and back.
     QPointF ToLogical(const QPointF& widgetPos) const;
     QPoint ToPixel(double x, double y) const; // image pixel of a logical point
@@ -84,6 +92,7 @@ private:
     double PixelsPerUnitX() const;
     double PixelsPerUnitY() const;
     bool CaptureLostFor(const QPointF& widgetPos) const;
+    void AnnounceChange();
 
     int m_border = 0;
     PackedColor m_backColor = 0x00FFFFFF;
@@ -92,6 +101,7 @@ private:
     QImage m_background;
     mutable QImage m_image;
     bool m_captureReleased = false;
+    std::function<QString()> m_describer;
 };
 
 } // namespace korvell
