@@ -2,13 +2,32 @@
 
 #include "platform/screen_source.h"
 
+#include <QString>
+
 #include <memory>
 
 namespace korvell {
 
-// The screen of the desktop the program runs on: the X server's where one answers and its screen
-// can be read, otherwise a source that refuses every capture.
-std::unique_ptr<ScreenSource> CreateDesktopScreenSource();
+// Which screen the capture copies from.
+enum class ScreenSourceChoice {
+    Automatic, // the X server's where its screen can be read, the desktop portal on Wayland
+    X11,       // the X server named by DISPLAY
+    Portal,    // the desktop portal on the session bus
+};
+
+// The choice named by `name` ("x11", "portal", "auto" or empty, in any letter case); Automatic,
+// with false in `known`, for a name that is none of them.
+ScreenSourceChoice ScreenSourceChoiceOf(const QString& name, bool* known = nullptr);
+
+// The environment variable that forces the choice where no command-line option does.
+inline constexpr const char* kScreenSourceVariable = "KORVELL_SCREEN_SOURCE";
+
+// The screen of the desktop the program runs on. Automatic takes the X server's where one
+// answers and its screen can be read; in a Wayland session (native, or through Xwayland whose
+// root shows nothing) the desktop portal's when one is on the session bus; otherwise a source
+// that refuses every capture.
+std::unique_ptr<ScreenSource>
+CreateDesktopScreenSource(ScreenSourceChoice choice = ScreenSourceChoice::Automatic);
 
 // Whether the desktop composites windows, so a window can fade by its opacity.
 bool DesktopCompositorRunning();

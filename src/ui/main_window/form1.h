@@ -28,6 +28,8 @@ class Form1;
 namespace korvell {
 
 class CapturePointerGrab;
+class PortalCapture;
+class PortalScreenSource;
 class ColorpediaWindows;
 class Clipboard;
 class CoolAnimate;
@@ -197,6 +199,10 @@ private:
     void OnScreenMouseDown(Qt::MouseButton button);
     void EndCapture();
     void PickFromContainer(QPointF position);
+    // A capture from the desktop portal's screenshot, where the screen cannot be read.
+    void StartPortalCapture(PortalScreenSource& portal);
+    void ShowFrozenDesktop(PortalScreenSource& portal, const QImage& desktop);
+    void PickThroughPortal(PortalScreenSource& portal);
 
     // form1_palette_panel.cpp
     void ConnectPalettePanel();
@@ -229,6 +235,7 @@ private:
     AppState& m_state;
     Form1Services m_services;
     CapturePointerGrab* m_pointerGrab = nullptr;
+    PortalCapture* m_portalCapture = nullptr; // the state of a capture through the portal
     QPointer<Splash> m_splash;
     EditorSlot m_palletEditor;
     QImage m_banner;

@@ -1,0 +1,84 @@
+#include "ui/capture/capture_overlay.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QtMath>
+
+namespace korvell {
+
+CaptureOverlay::CaptureOverlay(const QImage& desktop, const QRect& part, QScreen* screen)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
+                           Qt::X11BypassWindowManagerHint),
+      m_picture(desktop.copy(part)), m_part(part) {
+    setObjectName(QStringLiteral("CaptureOverlay"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setCursor(Qt::CrossCursor);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    if (screen != nullptr) {
+        setScreen(screen);
+        setGeometry(screen->geometry());
+    }
+}
+
+QRect CaptureOverlay::PartOfScreen(QSize pictureSize, const QScreen* screen) {
+    if (screen == nullptr) {
+        return {};
+    }
+    const QRect desktop = screen->virtualGeometry();
+    if (desktop.isEmpty()) {
+        return {};
+    }
+    const double sx = double(pictureSize.width()) / desktop.width();
+    const double sy = double(pictureSize.height()) / desktop.height();
+    const QRect g = screen->geometry().translated(-desktop.topLeft());
+    const int left = qRound(g.left() * sx);
+    const int top = qRound(g.top() * sy);
+    const int right = qRound((g.left() + g.width()) * sx);
+    const int bottom = qRound((g.top() + g.height()) * sy);
+    return QRect(left, top, right - left, bottom - top).intersected(QRect({}, pictureSize));
+}
+
+QPoint CaptureOverlay::DesktopPixel(QPointF local) const {
+    if (width() <= 0 || height() <= 0) {
+        return m_part.topLeft();
+    }
+    const int x = qFloor(local.x() * m_part.width() / width());
+    const int y = qFloor(local.y() * m_part.height() / height());
+    return m_part.topLeft() + QPoint(x, y);
+}
+
+void CaptureOverlay::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.drawImage(rect(), m_picture); // nearest neighbour: no smoothing hint
+}
+
+void CaptureOverlay::mousePressEvent(QMouseEvent* event) {
+    event->accept();
+    emit Pressed(event->button(), DesktopPixel(event->position()));
+}
+
+void CaptureOverlay::mouseMoveEvent(QMouseEvent* event) {
+    event->accept();
+    emit PointerMoved(DesktopPixel(event->position()), event->buttons());
+}
+
+void CaptureOverlay::mouseReleaseEvent(QMouseEvent* event) {
+    event->accept();
+    emit Released(event->button(), DesktopPixel(event->position()));
+}
+
+void CaptureOverlay::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        emit Cancelled();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+} // namespace korvell

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+class QScreen;
+
+namespace korvell {
+
+// The frozen desktop shown over one display during a capture from a screenshot: the part of the
+// picture that shows that display, drawn pixel for pixel at the display's scale, with the
+// crosshair. It reports the pointer in the picture's pixels, the buttons, and Escape.
+class CaptureOverlay : public QWidget {
+    Q_OBJECT
+public:
+    // `part` is the rectangle of `desktop` that shows `screen`.
+    CaptureOverlay(const QImage& desktop, const QRect& part, QScreen* screen);
+
+    // The picture's pixel under a point of this window.
+    QPoint DesktopPixel(QPointF local) const;
+    const QRect& Part() const { return m_part; }
+
+    // The rectangle of a whole-desktop picture of `pictureSize` that shows `screen`: the desktop's
+    // logical layout stretched over the picture, so displays of any scale factor get their share.
+    static QRect PartOfScreen(QSize pictureSize, const QScreen* screen);
+
+signals:
+    void PointerMoved(QPoint desktopPixel, Qt::MouseButtons buttons);
+    void Pressed(Qt::MouseButton button, QPoint desktopPixel);
+    void Released(Qt::MouseButton button, QPoint desktopPixel);
+    void Cancelled();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QImage m_picture; // the part, at its own pixels
+    QRect m_part;
+};
+
+} // namespace korvell

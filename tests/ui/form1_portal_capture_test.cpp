@@ -1,0 +1,267 @@
+#include "form1_fixture.h"
+
+#include "fake_clock.h"
+#include "fake_portal.h"
+#include "platform/portal/portal_screen_source.h"
+#include "shell/cool_animate.h"
+#include "temp_folder.h"
+#include "ui/capture/capture_overlay.h"
+#include "ui/main_window/capture_geometry.h"
+#include "ui/widgets/chameleon_button.h"
+
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+
+#include <chrono>
+
+namespace korvell::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// The portal answers over the bus: processes events until the condition holds or time is up.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+// A desktop picture whose pixels all differ: the portal's screenshot in these tests.
+QRgb ShotPixel(int x, int y) {
+    return qRgb((3 * x) & 255, (5 * y) & 255, ((x >> 6) << 4) | ((y >> 6) & 15));
+}
+
+// Capture through the desktop portal (a fake one on a private bus) with the portal source
+// forced, as on a Wayland desktop.
+class Form1PortalCaptureTest : public Form1Test {
+protected:
+    void SetUp() override {
+        if (!portal.Running()) {
+            GTEST_SKIP() << "no private D-Bus bus: " << portal.Problem().toStdString();
+        }
+        const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+        shot = QImage(desktop.size(), QImage::Format_RGB32);
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                shot.setPixel(x, y, ShotPixel(x, y));
+            }
+        }
+        portal.picturePath = QString::fromStdString(folder / "shot.png");
+        ASSERT_TRUE(shot.save(portal.picturePath));
+
+        source = CreatePortalScreenSource(portal.Address());
+        source->SetTimeout(300ms);
+        Form1Services real = services.ForForm1();
+        real.screenSource = source.get();
+        form = std::make_unique<Form1>(state, real);
+        clock = std::make_shared<FakeClock>();
+        form->CoolAnimate1->SetClock(clock);
+        form->CoolAnimate1->SetCompositorTest([] { return false; });
+        Open();
+        form->show();
+    }
+
+    ChameleonButton* Button() const { return Find<ChameleonButton>(QStringLiteral("cmdScreen")); }
+    PictureSurface* Container() const { return Surface(QStringLiteral("p1")); }
+    void PressButton() {
+        SendMouse(Button(), QEvent::MouseButtonPress, {20, 10}, Qt::LeftButton, Qt::LeftButton);
+    }
+    void ReleaseButton() {
+        SendMouse(Button(), QEvent::MouseButtonRelease, {20, 10}, Qt::LeftButton, Qt::NoButton);
+    }
+    void Tick() { QMetaObject::invokeMethod(form->TmrGrab, "timeout"); }
+
+    std::vector<CaptureOverlay*> Overlays() const {
+        std::vector<CaptureOverlay*> shown;
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            auto* overlay = qobject_cast<CaptureOverlay*>(window);
+            if (overlay != nullptr && overlay->isVisible()) {
+                shown.push_back(overlay);
+            }
+        }
+        return shown;
+    }
+    bool OverlayShown() const { return !Overlays().empty(); }
+    bool Idle() const { return form->isVisible() && !form->TmrGrab->isActive() && !OverlayShown(); }
+
+    // The container's image for a capture step at `zoom` with the pointer at `pointer`: every
+    // container pixel shows the desktop pixel under its centre, black beyond the desktop.
+    QImage Expected(std::int16_t zoom, QPoint pointer) const {
+        const auto source = CaptureSourceRect(zoom, pointer.x(), pointer.y());
+        QImage expected(kCaptureAreaWidth, kCaptureAreaHeight, QImage::Format_RGB32);
+        for (int y = 0; y < kCaptureAreaHeight; ++y) {
+            for (int x = 0; x < kCaptureAreaWidth; ++x) {
+                const int sx = source->x + (2 * x + 1) * source->width / (2 * kCaptureAreaWidth);
+                const int sy = source->y + (2 * y + 1) * source->height / (2 * kCaptureAreaHeight);
+                expected.setPixel(x, y,
+                                  shot.rect().contains(sx, sy) ? ShotPixel(sx, sy) : qRgb(0, 0, 0));
+            }
+        }
+        return expected;
+    }
+
+    FakePortal portal;
+    TempFolder folder;
+    QImage shot;
+    std::unique_ptr<PortalScreenSource> source;
+    std::shared_ptr<FakeClock> clock;
+    RecordingMessageBoxes& messages = services.messages;
+};
+
+TEST_F(Form1PortalCaptureTest, PressMoveAndReleaseOverTheFrozenDesktopCopyItEnlarged) {
+    struct Case {
+        const char* option;
+        std::int16_t zoom;
+        QPoint pointer;
+        bool holdLost; // the button came up before the frozen desktop was shown
+    };
+    const Case cases[] = {
+        {"Option5", 100, {400, 300}, false},
+        {"Option1", 20, {123, 457}, false},
+        {"Option11", 300, {400, 300}, false}, // larger than the desktop: black around it
+        {"Option6", 120, {3, 590}, true},     // at the corner: black beyond the desktop
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.option);
+        Find<QRadioButton>(QLatin1String(c.option))->click();
+        PressButton();
+        if (c.holdLost) {
+            ReleaseButton();
+        }
+        ASSERT_TRUE(WaitFor([&] { return OverlayShown(); })) << "the screenshot is shown";
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(portal.lastOptions.value(QStringLiteral("interactive")), QVariant(false));
+        EXPECT_TRUE(portal.lastHandle.endsWith(
+            portal.lastOptions.value(QStringLiteral("handle_token")).toString()));
+        ASSERT_EQ(Overlays().size(), std::size_t(QGuiApplication::screens().size()));
+        CaptureOverlay* overlay = Overlays().front();
+        EXPECT_EQ(overlay->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                  shot.copy(overlay->Part()))
+            << "the overlay shows the desktop as it was, pixel for pixel";
+
+        if (c.holdLost) {
+            SendMouse(overlay, QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton,
+                      Qt::LeftButton);
+        }
+        SendMouse(overlay, QEvent::MouseMove, {10, 10}, Qt::NoButton, Qt::LeftButton);
+        Tick();
+        SendMouse(overlay, QEvent::MouseMove, c.pointer, Qt::NoButton, Qt::LeftButton);
+        Tick();
+        const QImage expected = Expected(c.zoom, c.pointer);
+        EXPECT_EQ(Container()->Image(), expected);
+        SendMouse(overlay, QEvent::MouseButtonRelease, c.pointer, Qt::LeftButton, Qt::NoButton);
+        ASSERT_TRUE(WaitFor([&] { return Idle(); })) << "the release brings the window back";
+        EXPECT_EQ(Container()->Image(), expected) << "the container keeps the last copy";
+        EXPECT_EQ(Bars(), (RGB{0, 0, 0})) << "the capture alone picks nothing";
+    }
+    EXPECT_TRUE(messages.shown.empty());
+
+    // A pick in the container takes the frozen desktop's pixel.
+    const QImage image = Container()->Image();
+    const QRgb pixel = image.pixel(300, 60);
+    SendMouse(Container(), QEvent::MouseButtonPress, {302, 62}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_EQ(Bars(), (RGB{qRed(pixel), qGreen(pixel), qBlue(pixel)}));
+}
+
+TEST_F(Form1PortalCaptureTest, WithoutAScreenshotThePortalsColourPickerSetsTheColour) {
+    for (const auto refusal :
+         {FakePortal::ScreenshotAnswer::Cancelled, FakePortal::ScreenshotAnswer::Failed,
+          FakePortal::ScreenshotAnswer::NotOffered}) {
+        SCOPED_TRACE(static_cast<int>(refusal));
+        SetBars(1, 2, 3);
+        const QImage before = Container()->Image();
+        const QImage gradientBefore = Surface(QStringLiteral("PicGrad"))->Image();
+        portal.screenshot = refusal;
+        portal.pick = FakePortal::PickAnswer::Colour;
+        portal.colour = QColor(12, 200, 99);
+        PressButton();
+        ASSERT_TRUE(WaitFor([&] { return Bars() == RGB{12, 200, 99}; }));
+        EXPECT_TRUE(Idle());
+        EXPECT_FALSE(OverlayShown());
+        EXPECT_EQ(Container()->Image(), before) << "the container is left alone";
+        EXPECT_NE(Surface(QStringLiteral("PicGrad"))->Image(), gradientBefore)
+            << "the gradient shows the new colour";
+        EXPECT_EQ(Text(QStringLiteral("txtShCol")), "12-200-99");
+        EXPECT_TRUE(messages.shown.empty());
+    }
+    EXPECT_EQ(portal.pickCalls, 3);
+}
+
+TEST_F(Form1PortalCaptureTest, CancellingAtAnyPointBringsTheWindowBackUnchanged) {
+    struct Case {
+        const char* what;
+        FakePortal::ScreenshotAnswer screenshot;
+        FakePortal::PickAnswer pick;
+        bool escapeOnOverlay;
+    };
+    const Case cases[] = {
+        {"Escape over the frozen desktop", FakePortal::ScreenshotAnswer::Picture,
+         FakePortal::PickAnswer::NotOffered, true},
+        {"no screenshot in time", FakePortal::ScreenshotAnswer::Silent,
+         FakePortal::PickAnswer::Colour, false},
+        {"colour picker cancelled", FakePortal::ScreenshotAnswer::Cancelled,
+         FakePortal::PickAnswer::Cancelled, false},
+        {"colour picker silent", FakePortal::ScreenshotAnswer::Failed,
+         FakePortal::PickAnswer::Silent, false},
+    };
+    SetBars(40, 50, 60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage before = Container()->Image();
+        portal.screenshot = c.screenshot;
+        portal.pick = c.pick;
+        portal.colour = QColor(255, 255, 255);
+        PressButton();
+        if (c.escapeOnOverlay) {
+            ASSERT_TRUE(WaitFor([&] { return OverlayShown(); }));
+            CaptureOverlay* overlay = Overlays().front();
+            SendMouse(overlay, QEvent::MouseMove, {400, 300}, Qt::NoButton, Qt::LeftButton);
+            Tick();
+            ASSERT_NE(Container()->Image(), before) << "a copy was made before the Escape";
+            QTest::keyClick(overlay, Qt::Key_Escape);
+        }
+        ASSERT_TRUE(WaitFor([&] { return Idle(); }, 10000));
+        EXPECT_EQ(Container()->Image(), before);
+        EXPECT_EQ(Bars(), (RGB{40, 50, 60}));
+        EXPECT_TRUE(messages.shown.empty());
+    }
+}
+
+TEST_F(Form1PortalCaptureTest, WithoutAnyWayToReadTheScreenTheWindowSaysSo) {
+    const QString expected = QStringLiteral(
+        "The screen cannot be read on this desktop, so no colour can be taken from it.\n"
+        "Load a picture file instead.");
+    // A portal that offers neither a screenshot nor a colour picker.
+    portal.screenshot = FakePortal::ScreenshotAnswer::NotOffered;
+    portal.pick = FakePortal::PickAnswer::NotOffered;
+    PressButton();
+    ASSERT_TRUE(WaitFor([&] { return !messages.shown.empty(); }));
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(messages.Texts(), QStringList{expected});
+
+    // No portal on the bus at all: the message at once, the window never hides.
+    messages.shown.clear();
+    const auto nowhere = CreatePortalScreenSource(QStringLiteral("unix:path=/nonexistent/bus"));
+    Form1Services real = services.ForForm1();
+    real.screenSource = nowhere.get();
+    Form1 other(state, real);
+    other.OpenOnBlack();
+    other.show();
+    SendMouse(other.ui->cmdScreen, QEvent::MouseButtonPress, {20, 10}, Qt::LeftButton,
+              Qt::LeftButton);
+    EXPECT_EQ(messages.Texts(), QStringList{expected});
+    EXPECT_TRUE(other.isVisible());
+    EXPECT_FALSE(other.TmrGrab->isActive());
+}
+
+} // namespace
+} // namespace korvell::test
