@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,17 +59,23 @@ std::string SaveTarget(const std::string& path) {
     return path;
 }
 
-// Creates a fresh temporary file beside `target`; the descriptor, or -1 with errno set.
-int CreateTemporary(const std::string& target, std::string& tempPath) {
-    static std::atomic<unsigned> counter{0};
+// The start of every temporary name for `target` (".NAME.tmp"), in its folder; the full name
+// adds the writing process's id and a counter: ".NAME.tmpPID-N".
+std::string TemporaryPrefix(const std::string& target) {
     const auto slash = target.rfind('/');
     const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
     // A shortened name keeps the temporary name within the file system's limit (255 bytes).
     const std::string name =
         (slash == std::string::npos ? target : target.substr(slash + 1)).substr(0, 200);
+    return folder + "." + name + ".tmp";
+}
+
+// Creates a fresh temporary file beside `target`; the descriptor, or -1 with errno set.
+int CreateTemporary(const std::string& target, std::string& tempPath) {
+    static std::atomic<unsigned> counter{0};
+    const std::string prefix = TemporaryPrefix(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tempPath = folder + "." + name + ".tmp" + std::to_string(::getpid()) + "-" +
-                   std::to_string(counter.fetch_add(1));
+        tempPath = prefix + std::to_string(::getpid()) + "-" + std::to_string(counter.fetch_add(1));
         // 0666 lets the umask decide, as for any newly created file.
         const int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) {
@@ -75,6 +84,41 @@ int CreateTemporary(const std::string& target, std::string& tempPath) {
     }
     errno = EEXIST;
     return -1;
+}
+
+// Removes the temporary files of `target` that a save killed half way left behind: those whose
+// writing process no longer exists. A save still running in another process keeps its file.
+void RemoveStaleTemporaries(const std::string& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    const auto slash = prefix.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : prefix.substr(0, slash + 1);
+    const std::string namePrefix = slash == std::string::npos ? prefix : prefix.substr(slash + 1);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (!name.starts_with(namePrefix)) {
+            continue;
+        }
+        // PID "-" N, digits only.
+        const std::string_view rest = name.substr(namePrefix.size());
+        const auto dash = rest.find('-');
+        if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size() ||
+            rest.find_first_not_of("0123456789-") != std::string_view::npos ||
+            rest.find('-', dash + 1) != std::string_view::npos || dash > 9) {
+            continue;
+        }
+        const pid_t pid = static_cast<pid_t>(std::stol(std::string(rest.substr(0, dash))));
+        if (pid <= 0 || pid == ::getpid()) {
+            continue;
+        }
+        if (::kill(pid, 0) != 0 && errno == ESRCH) {
+            ::unlink((folder + std::string(name)).c_str());
+        }
+    }
+    ::closedir(dir);
 }
 
 void SyncFolder(const std::string& target) {
@@ -117,6 +161,7 @@ AtomicWriteResult WriteFileAtomically(const std::string& path,
         }
     }
 
+    RemoveStaleTemporaries(target);
     std::string tempPath;
     const int fd = CreateTemporary(target, tempPath);
     if (fd < 0) {

@@ -16,6 +16,8 @@ struct AtomicWriteResult {
 // The bytes go to a fresh temporary file beside the target, are flushed to the disk, and the
 // temporary file is then renamed over the target, so a save that fails half way (a full disk, a
 // size limit, a crash) leaves an existing file byte for byte intact and no temporary file behind.
+// A temporary file that a killed save left beside the target is removed by the next save of the
+// same target, once its process has ended.
 // A symbolic link is followed: the file it points to is replaced and the link stays. A replaced
 // file keeps its access bits.
 //
