@@ -30,7 +30,18 @@ int main(int argc, char** argv) {
         "Pick colours from the screen, pictures and palettes, and copy their codes."));
     options.addHelpOption();
     options.addVersionOption();
+    // Which screen the capture copies from; tests force one, the desktop decides otherwise.
+    const QCommandLineOption screenSourceOption(
+        QStringLiteral("screen-source"),
+        QStringLiteral("Where the capture reads the screen: x11, portal or auto (default: the "
+                       "environment variable %1, else auto).")
+            .arg(QLatin1String(korvell::kScreenSourceVariable)),
+        QStringLiteral("source"));
+    options.addOption(screenSourceOption);
     options.process(app); // --help and --version print and end the program here
+    const QString screenSourceName = options.isSet(screenSourceOption)
+                                         ? options.value(screenSourceOption)
+                                         : qEnvironmentVariable(korvell::kScreenSourceVariable);
 
     korvell::InstallFontSubstitutions();
     app.setFont(korvell::DefaultFont());
@@ -38,7 +49,7 @@ int main(int argc, char** argv) {
     korvell::QtClipboard clipboard;
     korvell::QtSystemColours systemColours;
     const std::unique_ptr<korvell::ScreenSource> screenSource =
-        korvell::CreateDesktopScreenSource();
+        korvell::CreateDesktopScreenSource(korvell::ScreenSourceChoiceOf(screenSourceName));
     korvell::QtMessageBoxes messageBoxes;
     // The one dialog object every file and colour dialog goes through; it keeps its properties
     // from one use to the next for the whole run.
