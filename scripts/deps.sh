@@ -12,6 +12,7 @@ packages=(
     libchm-bin                             # reads Help.chm back in the help document test
     xvfb xauth xdotool xclip x11-utils     # desktop tests: X server, real input, real clipboard
     openbox                                # desktop tests: a window manager gives dialogs the keyboard
+    x11-xserver-utils dbus-daemon weston qt6-wayland  # capture tests: two monitors (xrandr), the portal's bus, Wayland
     at-spi2-core dbus python3-pyatspi      # desktop tests: the accessibility bus and a client reading it
     desktop-file-utils appstream dpkg-dev  # install test and the .deb: validators, dpkg-shlibdeps
 )
