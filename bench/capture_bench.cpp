@@ -1,12 +1,36 @@
 // One capture tick as the main window runs it ten times a second (read the pointer, work out
 // the source rectangle, clear the container's image, grab and stretch into it), against a
 // plain memcpy of the container's 708 x 132 x 4 bytes. Needs an X server (DISPLAY).
+//
+// The same tick from a frozen screenshot (the capture through the desktop portal) against the
+// X11 tick; the portal's screenshot round trip, and the time from the press on the capture
+// button to the frozen desktop shown, with a fake portal on a private bus.
 
+#include "../tests/support/fake_portal.h"
+#include "palette/paths.h"
+#include "platform/portal/portal_screen_source.h"
+#include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_desktop_shell.h"
+#include "platform/qt/qt_system_colours.h"
 #include "platform/x11/x11_screen_source.h"
+#include "shell/cdialog.h"
+#include "shell/dialog_runner.h"
+#include "shell/message_boxes.h"
+#include "ui/app_state.h"
+#include "ui/capture/capture_overlay.h"
 #include "ui/main_window/capture_geometry.h"
+#include "ui/main_window/form1.h"
+#include "ui_form1.h"
 
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
 #include <QImage>
+#include <QMouseEvent>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <cstring>
 #include <fstream>
@@ -34,8 +58,7 @@ long ResidentKiB() {
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-bool Tick(QImage& image, std::int16_t zoom) {
-    ScreenSource& screen = Screen();
+bool Tick(QImage& image, std::int16_t zoom, ScreenSource& screen = Screen()) {
     const QPoint pointer = screen.PointerPosition();
     image.fill(0xFFD4D0C8u); // the container's clear: back colour, no picture
     const auto rect = CaptureSourceRect(zoom, pointer.x(), pointer.y());
@@ -97,6 +120,144 @@ void BM_CaptureResidentMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_CaptureResidentMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A desktop-sized picture whose pixels differ, as the portal's screenshot.
+QImage Screenshot() {
+    QImage image(1920, 1080, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            image.setPixel(x, y, qRgb(x & 255, y & 255, (x ^ y) & 255));
+        }
+    }
+    return image;
+}
+
+void BM_FrozenTick(benchmark::State& state) {
+    const auto portal = CreatePortalScreenSource(QStringLiteral("unix:path=/nonexistent"));
+    portal->Freeze(Screenshot());
+    portal->SetPointer({960, 540});
+    const auto zoom = static_cast<std::int16_t>(state.range(0));
+    QImage image(kCaptureAreaWidth, kCaptureAreaHeight, QImage::Format_RGB32);
+    for (auto _ : state) {
+        if (!Tick(image, zoom, *portal)) {
+            state.SkipWithError("copy refused");
+            return;
+        }
+        benchmark::DoNotOptimize(image.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FrozenTick)->Arg(20)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// A fake portal answering with a PNG of the screenshot above.
+struct PortalFixture {
+    PortalFixture() {
+        portal.picturePath = folder.filePath(QStringLiteral("shot.png"));
+        Screenshot().save(portal.picturePath);
+    }
+    QTemporaryDir folder;
+    korvell::test::FakePortal portal;
+};
+
+bool WaitUntil(const std::function<bool()>& condition) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > 10000) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// The request, the portal's answer and the PNG read back.
+void BM_PortalScreenshot(benchmark::State& state) {
+    PortalFixture fixture;
+    if (!fixture.portal.Running()) {
+        state.SkipWithError("no private D-Bus bus (dbus-daemon)");
+        return;
+    }
+    const auto source = CreatePortalScreenSource(fixture.portal.Address());
+    QObject context;
+    for (auto _ : state) {
+        bool done = false;
+        source->TakeScreenshot(&context, [&](PortalScreenSource::Outcome, const QImage& shot) {
+            done = !shot.isNull();
+        });
+        if (!WaitUntil([&] { return done; })) {
+            state.SkipWithError("no screenshot");
+            return;
+        }
+    }
+}
+BENCHMARK(BM_PortalScreenshot)->Unit(benchmark::kMillisecond);
+
+// From the left press on the capture button to the frozen desktop shown (the window's 500 ms
+// fade included, as the user sees it), on a real Form1.
+void BM_PressToFrozenDesktop(benchmark::State& state) {
+    PortalFixture fixture;
+    if (!fixture.portal.Running()) {
+        state.SkipWithError("no private D-Bus bus (dbus-daemon)");
+        return;
+    }
+    const auto source = CreatePortalScreenSource(fixture.portal.Address());
+    QtClipboard clipboard;
+    QtSystemColours systemColours;
+    QtMessageBoxes messageBoxes;
+    QtDialogRunner dialogRunner;
+    CDialog dialog(dialogRunner);
+    QtDesktopShell desktopShell;
+    AppState appState;
+    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
+    Form1 form(appState, Form1Services{.clipboard = &clipboard,
+                                       .systemColours = &systemColours,
+                                       .screenSource = source.get(),
+                                       .messageBoxes = &messageBoxes,
+                                       .dialog = &dialog,
+                                       .programFolder = programFolder,
+                                       .palletFolder = PalletFolder(programFolder),
+                                       .desktopShell = &desktopShell});
+    form.OpenOnBlack();
+    form.show();
+    const auto overlayShown = [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (auto* o = qobject_cast<CaptureOverlay*>(window); o != nullptr && o->isVisible()) {
+                return o;
+            }
+        }
+        return static_cast<CaptureOverlay*>(nullptr);
+    };
+    for (auto _ : state) {
+        QWidget* button = form.ui->cmdScreen;
+        const QPointF at(20, 10);
+        QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(button, &press);
+        if (!WaitUntil([&] { return overlayShown() != nullptr; })) {
+            state.SkipWithError("the frozen desktop was not shown");
+            return;
+        }
+        state.PauseTiming();
+        CaptureOverlay* overlay = overlayShown();
+        QMouseEvent release(QEvent::MouseButtonRelease, at, overlay->mapToGlobal(at),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(overlay, &release);
+        WaitUntil([&] { return form.isVisible() && overlayShown() == nullptr; });
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PressToFrozenDesktop)->Iterations(5)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+// The portal benchmarks need a QApplication (windows, D-Bus answers through its event loop).
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
