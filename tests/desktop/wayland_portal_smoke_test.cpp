@@ -95,10 +95,10 @@ TEST_F(WaylandPortalCapture, DISABLED_CaptureEndsWithTheScreenshotsPixelsInTheCo
             }
             return overlay != nullptr;
         },
-        10000))
+        30000))
         << "the screenshot is shown over the desktop (screenshot requests: "
-        << portal.screenshotCalls << ", messages: "
-        << services.messages.Texts().join(QLatin1Char('|')).toStdString() << ")";
+        << portal.screenshotCalls
+        << ", messages: " << services.messages.Texts().join(QLatin1Char('|')).toStdString() << ")";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(overlay));
     EXPECT_FALSE(form.isVisible());
 

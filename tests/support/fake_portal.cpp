@@ -61,9 +61,11 @@ public:
         // with '_' for '.', then the caller's token.
         QString sender = message.service().mid(1);
         sender.replace(QLatin1Char('.'), QLatin1Char('_'));
+        const QString token = m_owner.ownRequestPath
+                                  ? QStringLiteral("portal_chosen")
+                                  : options.value(QStringLiteral("handle_token")).toString();
         const QString handle =
-            QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2")
-                .arg(sender, options.value(QStringLiteral("handle_token")).toString());
+            QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
         m_owner.lastHandle = handle;
         connection.send(message.createReply(QVariant::fromValue(QDBusObjectPath(handle))));
 
@@ -74,6 +76,11 @@ public:
             case ScreenshotAnswer::Picture:
                 results.insert(QStringLiteral("uri"),
                                QUrl::fromLocalFile(m_owner.picturePath).toString());
+                break;
+            case ScreenshotAnswer::NoPicture:
+                results.insert(
+                    QStringLiteral("uri"),
+                    QUrl::fromLocalFile(QStringLiteral("/proc/self/cmdline")).toString());
                 break;
             case ScreenshotAnswer::Cancelled:
                 code = 1;
@@ -96,6 +103,14 @@ public:
                 results.insert(QStringLiteral("color"), QVariant::fromValue(colour));
                 break;
             }
+            case PickAnswer::OutOfRange: {
+                QDBusArgument colour;
+                colour.beginStructure();
+                colour << 2.0 << -1.0 << 0.5;
+                colour.endStructure();
+                results.insert(QStringLiteral("color"), QVariant::fromValue(colour));
+                break;
+            }
             case PickAnswer::Cancelled:
                 code = 1;
                 break;
@@ -107,7 +122,14 @@ public:
         QDBusMessage response = QDBusMessage::createSignal(
             handle, QStringLiteral("org.freedesktop.portal.Request"), QStringLiteral("Response"));
         response << code << results;
-        connection.send(response);
+        if (m_owner.ownRequestPath) {
+            // Such portals answer after the caller has learnt the path from the reply: the
+            // caller subscribes to it only then.
+            QTimer::singleShot(
+                100, [connection, response] { QDBusConnection(connection).send(response); });
+        } else {
+            connection.send(response);
+        }
         return true;
     }
 

@@ -22,8 +22,15 @@ public:
         Failed,     // response 2
         Silent,     // a handle, then nothing
         NotOffered, // the method call fails: no such method
+        NoPicture,  // response 0 with the uri of a file that is no picture
     };
-    enum class PickAnswer { Colour, Cancelled, Silent, NotOffered };
+    enum class PickAnswer {
+        Colour,
+        Cancelled,
+        Silent,
+        NotOffered,
+        OutOfRange, // response 0 with channels beyond 0..1
+    };
 
     FakePortal();
     ~FakePortal();
@@ -40,6 +47,8 @@ public:
     QString picturePath;
     PickAnswer pick = PickAnswer::NotOffered;
     QColor colour;
+    // Answers on a request path of its own choosing (as portals before handle tokens did).
+    bool ownRequestPath = false;
 
     // What was asked.
     int screenshotCalls = 0;

@@ -172,10 +172,19 @@ TEST_F(Form1PortalCaptureTest, PressMoveAndReleaseOverTheFrozenDesktopCopyItEnla
     EXPECT_EQ(Bars(), (RGB{qRed(pixel), qGreen(pixel), qBlue(pixel)}));
 }
 
+TEST_F(Form1PortalCaptureTest, AnswersOnThePortalsOwnRequestPathAreFollowed) {
+    portal.ownRequestPath = true;
+    PressButton();
+    ASSERT_TRUE(WaitFor([&] { return OverlayShown(); }));
+    EXPECT_TRUE(portal.lastHandle.endsWith(QLatin1String("portal_chosen")));
+    SendMouse(Overlays().front(), QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(WaitFor([&] { return Idle(); }));
+}
+
 TEST_F(Form1PortalCaptureTest, WithoutAScreenshotThePortalsColourPickerSetsTheColour) {
     for (const auto refusal :
          {FakePortal::ScreenshotAnswer::Cancelled, FakePortal::ScreenshotAnswer::Failed,
-          FakePortal::ScreenshotAnswer::NotOffered}) {
+          FakePortal::ScreenshotAnswer::NotOffered, FakePortal::ScreenshotAnswer::NoPicture}) {
         SCOPED_TRACE(static_cast<int>(refusal));
         SetBars(1, 2, 3);
         const QImage before = Container()->Image();
@@ -193,7 +202,7 @@ TEST_F(Form1PortalCaptureTest, WithoutAScreenshotThePortalsColourPickerSetsTheCo
         EXPECT_EQ(Text(QStringLiteral("txtShCol")), "12-200-99");
         EXPECT_TRUE(messages.shown.empty());
     }
-    EXPECT_EQ(portal.pickCalls, 3);
+    EXPECT_EQ(portal.pickCalls, 4);
 }
 
 TEST_F(Form1PortalCaptureTest, CancellingAtAnyPointBringsTheWindowBackUnchanged) {
@@ -240,13 +249,20 @@ TEST_F(Form1PortalCaptureTest, WithoutAnyWayToReadTheScreenTheWindowSaysSo) {
     const QString expected = QStringLiteral(
         "The screen cannot be read on this desktop, so no colour can be taken from it.\n"
         "Load a picture file instead.");
-    // A portal that offers neither a screenshot nor a colour picker.
-    portal.screenshot = FakePortal::ScreenshotAnswer::NotOffered;
-    portal.pick = FakePortal::PickAnswer::NotOffered;
-    PressButton();
-    ASSERT_TRUE(WaitFor([&] { return !messages.shown.empty(); }));
-    EXPECT_TRUE(Idle());
-    EXPECT_EQ(messages.Texts(), QStringList{expected});
+    // A portal that offers neither a screenshot nor a colour picker, or answers nonsense.
+    SetBars(7, 8, 9);
+    for (const auto pick :
+         {FakePortal::PickAnswer::NotOffered, FakePortal::PickAnswer::OutOfRange}) {
+        SCOPED_TRACE(static_cast<int>(pick));
+        messages.shown.clear();
+        portal.screenshot = FakePortal::ScreenshotAnswer::NotOffered;
+        portal.pick = pick;
+        PressButton();
+        ASSERT_TRUE(WaitFor([&] { return !messages.shown.empty(); }));
+        EXPECT_TRUE(Idle());
+        EXPECT_EQ(messages.Texts(), QStringList{expected});
+        EXPECT_EQ(Bars(), (RGB{7, 8, 9}));
+    }
 
     // No portal on the bus at all: the message at once, the window never hides.
     messages.shown.clear();
