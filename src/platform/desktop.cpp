@@ -10,13 +10,10 @@ namespace korvell {
 
 namespace {
 
-bool WaylandSession() {
-    if (qGuiApp != nullptr &&
-        QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        return true;
-    }
-    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-           qEnvironmentVariable("XDG_SESSION_TYPE") == QLatin1String("wayland");
+// Our windows are on a Wayland compositor, not on an X server.
+bool OnWayland() {
+    return qGuiApp != nullptr &&
+           QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 } // namespace
@@ -47,10 +44,10 @@ std::unique_ptr<ScreenSource> CreateDesktopScreenSource(ScreenSourceChoice choic
     case ScreenSourceChoice::Automatic:
         break;
     }
-    // Only where the X server's root can be read does it show what the user sees: not on
-    // Xwayland, whose root stays blank.
+    // An X server's root shows what the user sees only where our windows are on it too, and
+    // never on Xwayland, whose root stays blank (the X11 source refuses that itself).
     std::unique_ptr<ScreenSource> x11 = CreateX11ScreenSource();
-    if (x11->CanReadScreen() && !WaylandSession()) {
+    if (x11->CanReadScreen() && !OnWayland()) {
         return x11;
     }
     if (DesktopPortalPresent()) {

@@ -23,6 +23,12 @@ public:
     };
 
     explicit PortalCapture(QObject* parent = nullptr) : QObject(parent) {}
+    // The overlays are windows of their own: they go with the capture.
+    ~PortalCapture() override {
+        for (const QPointer<CaptureOverlay>& overlay : m_overlays) {
+            delete overlay.data();
+        }
+    }
 
     Phase phase = Phase::Idle;
     QImage containerBefore;

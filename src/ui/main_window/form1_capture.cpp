@@ -154,11 +154,11 @@ void Form1::ShowFrozenDesktop(PortalScreenSource& portal, const QImage& desktop)
                     portal.SetButtons(portal.ButtonState() | button);
                 });
         // The release, or where the hold was lost to the portal's prompt the next click.
-        connect(overlay, &CaptureOverlay::Released, this, [this, &portal](Qt::MouseButton,
-                                                                          QPoint pixel) {
-            portal.SetPointer(pixel);
-            EndCapture();
-        });
+        connect(overlay, &CaptureOverlay::Released, this,
+                [this, &portal](Qt::MouseButton, QPoint pixel) {
+                    portal.SetPointer(pixel);
+                    EndCapture();
+                });
         connect(overlay, &CaptureOverlay::Cancelled, this, [this] {
             ui->p1->MutableImage() = m_portalCapture->containerBefore;
             ui->p1->ImageChanged();
@@ -169,11 +169,14 @@ void Form1::ShowFrozenDesktop(PortalScreenSource& portal, const QImage& desktop)
         }
         overlay->showFullScreen();
     }
-    if (!m_portalCapture->Overlays().empty()) {
-        QWidget* first = m_portalCapture->Overlays().front().data();
-        first->activateWindow();
-        first->setFocus();
+    if (m_portalCapture->Overlays().empty()) {
+        // Nothing to show it on: nothing could end the capture either.
+        EndCapture();
+        return;
     }
+    QWidget* first = m_portalCapture->Overlays().front().data();
+    first->activateWindow();
+    first->setFocus();
     TmrGrab->start();
 }
 
@@ -186,8 +189,8 @@ void Form1::PickThroughPortal(PortalScreenSource& portal) {
                           if (outcome == PortalScreenSource::Outcome::Done) {
                               ApplyPickedColor(
                                   ComposeColor(colour.red(), colour.green(), colour.blue()));
-                              DrawGradient(ui->PicGrad, ui->hsbred->value(),
-                                           ui->hsbgreen->value(), ui->hsbblue->value());
+                              DrawGradient(ui->PicGrad, ui->hsbred->value(), ui->hsbgreen->value(),
+                                           ui->hsbblue->value());
                           } else if (outcome == PortalScreenSource::Outcome::Unavailable) {
                               MessageService().Warn(this, QString::fromUtf8(kCannotReadScreen));
                           }
