@@ -2,8 +2,10 @@
 // all three channels, and a thumb drag through all 256 values; the gradient drawing alone and
 // the refresh without it show the drawing's share.
 
+#include "palette/paths.h"
 #include "platform/null_screen_source.h"
 #include "platform/qt/qt_clipboard.h"
+#include "platform/qt/qt_desktop_shell.h"
 #include "platform/qt/qt_system_colours.h"
 #include "shell/cdialog.h"
 #include "shell/dialog_runner.h"
@@ -135,9 +137,17 @@ int main(int argc, char** argv) {
     korvell::QtMessageBoxes messageBoxes;
     korvell::QtDialogRunner dialogRunner;
     korvell::CDialog dialog(dialogRunner);
+    korvell::QtDesktopShell desktopShell;
+    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
     g_form = std::make_unique<korvell::Form1>(
-        g_state, korvell::Form1Services{&clipboard, &systemColours, &screen, &messageBoxes, &dialog,
-                                        QCoreApplication::applicationDirPath().toStdString()});
+        g_state, korvell::Form1Services{.clipboard = &clipboard,
+                                        .systemColours = &systemColours,
+                                        .screenSource = &screen,
+                                        .messageBoxes = &messageBoxes,
+                                        .dialog = &dialog,
+                                        .programFolder = programFolder,
+                                        .palletFolder = korvell::PalletFolder(programFolder),
+                                        .desktopShell = &desktopShell});
     g_form->OpenOnBlack();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

@@ -1,4 +1,5 @@
 #include "korvell/version.h"
+#include "palette/user_pallets.h"
 #include "platform/desktop.h"
 #include "platform/fonts.h"
 #include "platform/qt/qt_clipboard.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QStandardPaths>
 
 // Composition root: every real desktop service is built here, once, and handed to the windows;
 // the windows create none of their own.
@@ -59,10 +61,24 @@ int main(int argc, char** argv) {
     korvell::QtDesktopShell desktopShell;
 
     korvell::AppState state;
+    // The palettes shipped beside the program; an installed program's folder is the system's, so
+    // the palette dialogs of a user who cannot write there open in the user's own data folder.
+    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
+    const QString dataFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const std::string userPallets =
+        dataFolder.isEmpty()
+            ? std::string()
+            : (dataFolder + QStringLiteral("/korvell-color-picker/Pallets")).toStdString();
     const korvell::Form1Services services{
-        &clipboard,    &systemColours, screenSource.get(),
-        &messageBoxes, &SharedDialog,  QCoreApplication::applicationDirPath().toStdString(),
-        &desktopShell};
+        .clipboard = &clipboard,
+        .systemColours = &systemColours,
+        .screenSource = screenSource.get(),
+        .messageBoxes = &messageBoxes,
+        .dialog = &SharedDialog,
+        .programFolder = programFolder,
+        .palletFolder = korvell::PalletFolderForUser(programFolder, userPallets),
+        .desktopShell = &desktopShell};
     // The main window loads hidden behind the splash, whose timer shows it.
     korvell::Form1 form(state, services);
     form.Load();

@@ -60,14 +60,24 @@ struct TestServices {
     ScriptedDialogRunner runner;
     CDialog dialog{runner};
     std::string programFolder = "/nowhere";
+    std::string palletFolder = "/nowhere/pallets/";
     RecordingDesktopShell desktopShell;
 
     Form1Services ForForm1() {
-        return Form1Services{&clipboard, &systemColours, &screen,        &messages,
-                             &dialog,    programFolder,  &desktopShell};
+        return Form1Services{.clipboard = &clipboard,
+                             .systemColours = &systemColours,
+                             .screenSource = &screen,
+                             .messageBoxes = &messages,
+                             .dialog = &dialog,
+                             .programFolder = programFolder,
+                             .palletFolder = palletFolder,
+                             .desktopShell = &desktopShell};
     }
     PaletteEditorServices ForEditor() {
-        return PaletteEditorServices{&dialog, &messages, &systemColours, programFolder};
+        return PaletteEditorServices{.dialog = &dialog,
+                                     .messageBoxes = &messages,
+                                     .systemColours = &systemColours,
+                                     .palletFolder = palletFolder};
     }
 };
 

@@ -166,7 +166,7 @@ TEST_F(Form1PictureTest, EachCommandAsksItsOwnDialogOwnedByTheHiddenEditor) {
         EXPECT_EQ(services.dialog.Filter(), c.filter);
         EXPECT_EQ(request.nameFilters, c.qtFilters);
         const std::string expectedFolder =
-            c.setsPalletFolder ? PalletFolder(services.programFolder) : folder.Path();
+            c.setsPalletFolder ? services.palletFolder : folder.Path();
         EXPECT_EQ(request.initialDir.toStdString(), expectedFolder);
         EXPECT_EQ(services.dialog.InitialDir(), expectedFolder);
 

@@ -128,7 +128,7 @@ void Form1::LoadPicture(const PictureLoadCommand& command) {
 void Form1::SavePicture(const PictureSaveCommand& command) {
     std::string palletFolder;
     if (command.startsInPalletFolder) {
-        palletFolder = PalletFolder(ProgramFolder());
+        palletFolder = m_services.palletFolder;
     }
     std::string chosen;
     if (!ChoosePictureFile(command.title, command.filter, true,

@@ -20,7 +20,8 @@ struct Form1Services {
     ScreenSource* screenSource = nullptr; // the screen the capture copies from
     MessageBoxes* messageBoxes = nullptr;
     CDialog* dialog = nullptr; // the program's one shared dialog object
-    std::string programFolder; // where the palette folder lies (the executable's folder)
+    std::string programFolder; // the executable's folder: the default palette, the help
+    std::string palletFolder;  // where the palette dialogs open (PalletFolderForUser)
     DesktopShell* desktopShell = nullptr; // opens the help document
 };
 
