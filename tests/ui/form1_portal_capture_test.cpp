@@ -2,6 +2,7 @@
 
 #include "fake_clock.h"
 #include "fake_portal.h"
+#include "platform/desktop.h"
 #include "platform/portal/portal_screen_source.h"
 #include "shell/cool_animate.h"
 #include "temp_folder.h"
@@ -277,6 +278,26 @@ TEST_F(Form1PortalCaptureTest, WithoutAnyWayToReadTheScreenTheWindowSaysSo) {
     EXPECT_EQ(messages.Texts(), QStringList{expected});
     EXPECT_TRUE(other.isVisible());
     EXPECT_FALSE(other.TmrGrab->isActive());
+}
+
+TEST(ScreenSourceChoiceTest, NamesFromTheOptionOrTheEnvironment) {
+    struct Case {
+        const char* name;
+        ScreenSourceChoice choice;
+        bool known;
+    };
+    const Case cases[] = {
+        {"x11", ScreenSourceChoice::X11, true},
+        {" Portal ", ScreenSourceChoice::Portal, true},
+        {"AUTO", ScreenSourceChoice::Automatic, true},
+        {"", ScreenSourceChoice::Automatic, true},
+        {"wayland", ScreenSourceChoice::Automatic, false},
+    };
+    for (const Case& c : cases) {
+        bool known = !c.known;
+        EXPECT_EQ(ScreenSourceChoiceOf(QLatin1String(c.name), &known), c.choice) << c.name;
+        EXPECT_EQ(known, c.known) << c.name;
+    }
 }
 
 } // namespace
