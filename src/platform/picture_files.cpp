@@ -21,6 +21,40 @@ bool WithinBound(const QSize& size) {
            std::int64_t{size.width()} * size.height() <= kMaxPicturePixels;
 }
 
+// Whether the file is a progressive JPEG, told by its frame header: libjpeg must read every scan
+// and keep every coefficient of such a picture before it can give the first row. The file is left
+// at its start.
+bool IsProgressiveJpeg(QFile& file) {
+    constexpr qint64 kSearched = 1 << 20; // the frame header follows the metadata segments
+    bool progressive = false;
+    QByteArray start = file.read(2);
+    if (start.size() == 2 && uchar(start[0]) == 0xFF && uchar(start[1]) == 0xD8) {
+        while (file.pos() < kSearched) {
+            const QByteArray marker = file.read(4);
+            if (marker.size() < 4 || uchar(marker[0]) != 0xFF) {
+                break;
+            }
+            const uchar kind = uchar(marker[1]);
+            if (kind == 0xFF) { // fill byte before a marker
+                file.seek(file.pos() - 3);
+                continue;
+            }
+            const bool frame =
+                kind >= 0xC0 && kind <= 0xCF && kind != 0xC4 && kind != 0xC8 && kind != 0xCC;
+            if (frame) {
+                progressive = kind == 0xC2 || kind == 0xC6 || kind == 0xCA || kind == 0xCE;
+                break;
+            }
+            const int length = uchar(marker[2]) << 8 | uchar(marker[3]);
+            if (length < 2 || !file.seek(file.pos() + length - 2)) {
+                break;
+            }
+        }
+    }
+    file.seek(0);
+    return progressive;
+}
+
 } // namespace
 
 std::optional<QImage> LoadContainerPicture(const QString& path, QSize shown) {
@@ -32,6 +66,7 @@ std::optional<QImage> LoadContainerPicture(const QString& path, QSize shown) {
     if (!file.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
+    const bool progressiveJpeg = IsProgressiveJpeg(file); // read before the reader takes the file
     QImageReader reader(&file); // the format comes from the content: saves put BMP data in .jpg
     reader.setAutoTransform(false);
     if (!reader.canRead()) {
@@ -43,7 +78,7 @@ std::optional<QImage> LoadContainerPicture(const QString& path, QSize shown) {
     if (declared.isValid() && !WithinBound(declared)) {
         return std::nullopt;
     }
-    const bool decodesPart = reader.supportsOption(QImageIOHandler::ClipRect);
+    const bool decodesPart = reader.supportsOption(QImageIOHandler::ClipRect) && !progressiveJpeg;
     if (!decodesPart && declared.isValid() &&
         std::int64_t{declared.width()} * declared.height() > kMaxWholeDecodePixels) {
         return std::nullopt;

@@ -22,11 +22,11 @@ inline constexpr QSize kContainerPictureSize{708, 132};
 inline constexpr int kMaxPictureSide = 32768;
 inline constexpr std::int64_t kMaxPicturePixels = 100'000'000;
 inline constexpr int kPictureAllocationLimitMiB = 400;
-// A format that must decode the whole picture to show its top-left part (BMP, GIF, PNG) is held
-// to a quarter of that: 32 MiB pixels, 128 MiB decoded, so that a small file declaring a large
-// screen cannot take seconds and hundreds of megabytes to fill a picture nobody sees.
-inline constexpr std::int64_t kMaxWholeDecodePixels = 32 * 1024 * 1024;
-inline constexpr int kWholeDecodeAllocationLimitMiB = 128;
+// A picture that must be decoded whole to show its top-left part (BMP, GIF, PNG, progressive
+// JPEG) is held to 16 MiB pixels, 64 MiB decoded: a small file declaring a large picture must not
+// take seconds and hundreds of megabytes to fill pixels nobody sees.
+inline constexpr std::int64_t kMaxWholeDecodePixels = 16 * 1024 * 1024;
+inline constexpr int kWholeDecodeAllocationLimitMiB = 64;
 
 // Reads a picture file for the container: what the container shows of it when drawn at its own
 // size from the top-left corner, that is its top-left min(width, shown.width()) x
