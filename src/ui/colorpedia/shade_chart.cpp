@@ -4,7 +4,14 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStaticText>
 #include <QString>
+#include <QtMath>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <string_view>
 
 namespace korvell {
 
@@ -65,77 +72,126 @@ QFont NameFont(const QString& name, int available) {
 
 } // namespace
 
-ShadeChart DrawShadeChart(const ShadeFamily& family) {
-    ShadeChart chart;
-    chart.image = QImage(family.chartWidth, family.chartHeight, QImage::Format_RGB32);
-    chart.image.fill(Qt::white);
-
-    QPainter painter(&chart.image);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
-    const int contentWidth = family.chartWidth - 2 * kMargin;
-
-    // Heading and its rule.
-    const QColor familyColour = FromPacked(family.headingColour);
-    painter.setFont(LayoutFont(kVerdanaFamily, kHeadingPixels, true));
-    painter.setPen(familyColour);
-    QRect drawn;
-    painter.drawText(
-        QRect(kMargin, kHeadingTop, contentWidth, kRuleY - kHeadingTop - 2),
-        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-        QString::fromUtf8(family.heading.data(), static_cast<qsizetype>(family.heading.size())),
-        &drawn);
-    painter.fillRect(QRect(kMargin, kRuleY, contentWidth, 1), familyColour);
-
-    // The swatches, row by row.
+std::vector<QRect> ShadeSwatchRects(const ShadeFamily& family) {
     const int perRow = family.swatchesPerRow > 0 ? family.swatchesPerRow : 5;
     const Columns columns = ColumnsFor(perRow, family.chartWidth);
-    const int nameRoom = columns.pitch - 4;
-    int gridBottom = kGridTop;
+    std::vector<QRect> rects;
+    rects.reserve(family.swatches.size());
     for (std::size_t i = 0; i < family.swatches.size(); ++i) {
-        const ShadeSwatch& swatch = family.swatches[i];
         const int row = static_cast<int>(i) / perRow;
         const int column = static_cast<int>(i) % perRow;
         const int top = kGridTop + row * kRowPitch;
         const int left = columns.left + column * columns.pitch;
-        const int centre = left + columns.swatchWidth / 2;
+        rects.emplace_back(left, top + kNameHeight + 2, columns.swatchWidth, kSwatchHeight);
+    }
+    return rects;
+}
 
-        const QString name =
-            QString::fromUtf8(swatch.name.data(), static_cast<qsizetype>(swatch.name.size()));
-        painter.setFont(NameFont(name, nameRoom));
-        painter.setPen(kTextColour);
-        painter.drawText(QRect(centre - nameRoom / 2, top, nameRoom, kNameHeight),
-                         Qt::AlignHCenter | Qt::AlignBottom | Qt::TextSingleLine, name);
+namespace {
 
-        const QRect rect(left, top + kNameHeight + 2, columns.swatchWidth, kSwatchHeight);
-        // A thin frame just outside the swatch keeps pale swatches visible on the white ground
-        // and leaves every pixel of the swatch itself at its exact value.
-        painter.setPen(kFrameColour);
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect.adjusted(-1, -1, 0, 0));
-        painter.fillRect(rect, FromPacked(swatch.value));
-        chart.swatches.push_back(rect);
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// A text laid out once, in its font, ready to be painted again and again.
+struct PreparedText {
+    PreparedText(const QString& text, const QFont& font, int wrapWidth = -1)
+        : font(font), text(text) {
+        this->text.setTextFormat(Qt::PlainText);
+        this->text.setTextWidth(wrapWidth);
+        this->text.prepare(QTransform(), font);
+    }
+    void Paint(QPainter& painter, QPoint topLeft) const {
+        painter.setFont(font);
+        painter.drawStaticText(topLeft, text);
+    }
+    int Width() const { return qCeil(text.size().width()); }
+    int Height() const { return qCeil(text.size().height()); }
+
+    QFont font;
+    QStaticText text;
+};
+
+// The texts of a family's chart: shaping and measuring them is most of the cost of painting a
+// chart, so it is done once per family and kept (a few kilobytes; the pixels are not kept).
+struct PreparedChart {
+    std::optional<PreparedText> heading;
+    std::vector<PreparedText> names; // in the family's swatch order
+    std::optional<PreparedText> caption;
+    std::optional<PreparedText> information;
+};
+
+const PreparedChart& Prepared(const ShadeFamily& family) {
+    static std::map<const ShadeFamily*, PreparedChart> prepared;
+    auto found = prepared.find(&family);
+    if (found != prepared.end()) {
+        return found->second;
+    }
+    PreparedChart chart;
+    chart.heading.emplace(Text(family.heading), LayoutFont(kVerdanaFamily, kHeadingPixels, true));
+    const int perRow = family.swatchesPerRow > 0 ? family.swatchesPerRow : 5;
+    const int nameRoom = ColumnsFor(perRow, family.chartWidth).pitch - 4;
+    chart.names.reserve(family.swatches.size());
+    for (const ShadeSwatch& swatch : family.swatches) {
+        const QString name = Text(swatch.name);
+        chart.names.emplace_back(name, NameFont(name, nameRoom));
+    }
+    chart.caption.emplace(QStringLiteral("Color Information:"), DefaultFont(true));
+    QFont textFont = DefaultFont();
+    textFont.setPixelSize(kTextPixels);
+    chart.information.emplace(Text(family.information), textFont, family.chartWidth - 2 * kMargin);
+    return prepared.emplace(&family, std::move(chart)).first->second;
+}
+
+} // namespace
+
+int PaintShadeChart(QPainter& painter, const ShadeFamily& family) {
+    const PreparedChart& texts = Prepared(family);
+    painter.save();
+    painter.fillRect(QRect(0, 0, family.chartWidth, family.chartHeight), Qt::white);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    const int contentWidth = family.chartWidth - 2 * kMargin;
+
+    // Heading, centred over its band, and its rule.
+    const QColor familyColour = FromPacked(family.headingColour);
+    painter.setPen(familyColour);
+    const int headingBand = kRuleY - kHeadingTop - 2;
+    texts.heading->Paint(painter,
+                         {kMargin, kHeadingTop + (headingBand - texts.heading->Height()) / 2});
+    painter.fillRect(QRect(kMargin, kRuleY, contentWidth, 1), familyColour);
+
+    // The swatches, row by row, each with its name centred above it and a thin frame just
+    // outside it, which keeps pale swatches visible on the white ground and leaves every pixel
+    // of the swatch itself at its exact value.
+    const std::vector<QRect> swatches = ShadeSwatchRects(family);
+    int gridBottom = kGridTop;
+    painter.setPen(kTextColour);
+    for (std::size_t i = 0; i < swatches.size(); ++i) {
+        const QRect& rect = swatches[i];
+        const PreparedText& name = texts.names[i];
+        const int centre = rect.left() + rect.width() / 2;
+        name.Paint(painter, {centre - name.Width() / 2, rect.top() - 2 - name.Height()});
+        painter.fillRect(rect.adjusted(-1, -1, 1, 1), kFrameColour);
+        painter.fillRect(rect, FromPacked(family.swatches[i].value));
         gridBottom = rect.bottom() + 2;
     }
 
     // The information text.
     int y = gridBottom + kGapAfterGrid;
-    const QFont captionFont = DefaultFont(true);
-    painter.setFont(captionFont);
-    painter.setPen(kTextColour);
-    painter.drawText(QRect(kMargin, y, contentWidth, QFontMetrics(captionFont).height()),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                     QStringLiteral("Color Information:"), &drawn);
-    y = drawn.bottom() + 1 + kTextLineGap;
+    texts.caption->Paint(painter, {kMargin, y});
+    y += texts.caption->Height() + kTextLineGap;
+    texts.information->Paint(painter, {kMargin, y});
+    painter.restore();
+    return std::min(y + texts.information->Height(), family.chartHeight);
+}
 
-    QFont textFont = DefaultFont();
-    textFont.setPixelSize(kTextPixels);
-    painter.setFont(textFont);
-    const QString information = QString::fromUtf8(
-        family.information.data(), static_cast<qsizetype>(family.information.size()));
-    painter.drawText(QRect(kMargin, y, contentWidth, family.chartHeight - y),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, information, &drawn);
-    chart.contentBottom = drawn.bottom() + 1;
+ShadeChart DrawShadeChart(const ShadeFamily& family) {
+    ShadeChart chart;
+    chart.image = QImage(family.chartWidth, family.chartHeight, QImage::Format_RGB32);
+    QPainter painter(&chart.image);
+    chart.contentBottom = PaintShadeChart(painter, family);
+    chart.swatches = ShadeSwatchRects(family);
     return chart;
 }
 

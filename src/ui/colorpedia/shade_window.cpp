@@ -5,31 +5,14 @@
 #include "shell/window_placement.h"
 #include "ui/accessibility/keyboard_access.h"
 #include "ui/colorpedia/shade_chart.h"
+#include "ui/colorpedia/shade_chart_picture.h"
 #include "ui/widgets/widget_colours.h"
 
 #include "ui_shade_window.h"
 
-#include <QPixmap>
 #include <QStringList>
 
-#include <map>
-
 namespace korvell {
-
-namespace {
-
-// Each family's chart is drawn once and kept: the charts never change while the program runs,
-// and a window opened again shows its chart without drawing it anew.
-const ShadeChart& Chart(const ShadeFamily& family) {
-    static std::map<const ShadeFamily*, ShadeChart> charts;
-    auto found = charts.find(&family);
-    if (found == charts.end()) {
-        found = charts.emplace(&family, DrawShadeChart(family)).first;
-    }
-    return found->second;
-}
-
-} // namespace
 
 ShadeWindow::ShadeWindow(const ShadeFamily& family, SystemColours& systemColours, QWidget* parent)
     : QWidget(parent, kFixedWindowFlags), ui(std::make_unique<Ui::ShadeWindow>()),
@@ -54,12 +37,10 @@ void ShadeWindow::ApplyClassicLook(SystemColours& systemColours) {
                                        : PackedColor{0x00FFFFFF};
     SetBackground(this, ToQColor(background));
 
-    const ShadeChart& chart = Chart(m_family);
-    m_swatches = chart.swatches;
-    // At its natural size: the label is exactly as large as the chart, and the window cuts off
-    // what lies below its client area. The pixmap shares the kept chart's pixels.
-    ui->Image1->setGeometry(0, 0, chart.image.width(), chart.image.height());
-    ui->Image1->setPixmap(QPixmap::fromImage(QImage(chart.image)));
+    // At its natural size: the picture is exactly as large as the chart, and the window cuts off
+    // what lies below its client area.
+    ui->Image1->SetFamily(m_family);
+    m_swatches = ShadeSwatchRects(m_family);
     // A screen reader hears the chart by its title and the shades' names in chart order.
     QStringList names;
     for (const ShadeSwatch& swatch : m_family.swatches) {

@@ -4,6 +4,7 @@
 #include "ui/colorpedia/colorpedia.h"
 #include "ui/colorpedia/colorpedia_windows.h"
 #include "ui/colorpedia/shade_chart_data.h"
+#include "ui/colorpedia/shade_chart.h"
 #include "ui/colorpedia/shade_window.h"
 #include "ui/widgets/link_label.h"
 
@@ -283,7 +284,9 @@ TEST_F(ColorpediaTest, ShadeWindowsShowTheirChartsLosslesslyAtNaturalSize) {
         auto* image = shade->findChild<QLabel*>("Image1");
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->geometry(), QRect(0, 0, family.chartWidth, family.chartHeight));
-        EXPECT_EQ(image->pixmap().size(), QSize(family.chartWidth, family.chartHeight));
+        // The whole chart, pixel for pixel, also what the window cuts off below.
+        EXPECT_EQ(image->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                  DrawShadeChart(family).image);
         EXPECT_FALSE(image->hasScaledContents());
 
         const QImage shot = shade->grab().toImage();
