@@ -2,6 +2,7 @@
 #include "ui_frmnew.h"
 
 #include "palette_test_support.h"
+#include "shell/window_icons.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/picture_surface.h"
 
@@ -129,6 +130,10 @@ TEST_F(FrmnewTest, StartUpPreparesTheDialogBlanksThePalletAndShowsTheMarker) {
     EXPECT_EQ(editor->ui->ShpMove->pos(), QPoint(0, 0));
     EXPECT_EQ(editor->MarkX, 0);
     EXPECT_EQ(editor->MarkY, 0);
+    // The program's icon in every size of its group, whatever the application's icon is.
+    EXPECT_FALSE(editor->windowIcon().availableSizes().isEmpty());
+    EXPECT_EQ(editor->windowIcon().availableSizes(),
+              IconGroup(QStringLiteral("AAA")).availableSizes());
 }
 
 TEST_F(FrmnewTest, ColorLIsWhiteForNonZeroAndBlackForZeroOrNone) {

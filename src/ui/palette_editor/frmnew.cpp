@@ -9,6 +9,7 @@
 #include "platform/system_colours.h"
 #include "shell/cdialog.h"
 #include "shell/message_boxes.h"
+#include "shell/window_icons.h"
 #include "shell/window_placement.h"
 #include "ui/accessibility/accessible_controls.h"
 #include "ui/accessibility/keyboard_access.h"
@@ -81,7 +82,7 @@ frmnew::frmnew(AppState& state, const PaletteEditorServices& services, QWidget* 
     // Start-up: the editor's own dialogs are owned by it, with option bits 0.
     PrepareDialog(*m_services.dialog, this);
     BlankPallet();
-    setWindowIcon(QApplication::windowIcon());
+    ApplyWindowIcons(this, QStringLiteral("AAA"), false);
 }
 
 frmnew::~frmnew() = default;

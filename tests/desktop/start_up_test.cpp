@@ -1,0 +1,128 @@
+// The real program started as a user starts it, watched from outside on the X server: the splash
+// comes first and alone for its five seconds, then the main window with the program's icon.
+
+#include "desktop_helpers.h"
+#include "test_paths.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSize>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace korvell::test {
+namespace {
+
+QString RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// The program's visible windows and their sizes.
+std::map<QString, QSize> VisibleWindows(qint64 pid) {
+    std::map<QString, QSize> windows;
+    const QStringList ids = RunTool(QStringLiteral("xdotool"),
+                                    {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                     QStringLiteral("--pid"), QString::number(pid)})
+                                .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& id : ids) {
+        QSize size;
+        for (const QString& line : RunTool(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id})
+                                       .split(QLatin1Char('\n'))) {
+            const QString trimmed = line.trimmed();
+            if (trimmed.startsWith(QLatin1String("Width:"))) {
+                size.setWidth(trimmed.mid(6).trimmed().toInt());
+            } else if (trimmed.startsWith(QLatin1String("Height:"))) {
+                size.setHeight(trimmed.mid(7).trimmed().toInt());
+            }
+        }
+        windows[id] = size;
+    }
+    return windows;
+}
+
+bool Shows(const std::map<QString, QSize>& windows, QSize size) {
+    for (const auto& [id, shown] : windows) {
+        if (shown == size) {
+            return true;
+        }
+    }
+    return false;
+}
+
+class StartUpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (qEnvironmentVariableIsEmpty("DISPLAY") ||
+            QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty() ||
+            QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()) {
+            GTEST_SKIP() << "needs DISPLAY, xdotool, xwininfo and xprop";
+        }
+        m_program.start(QString::fromLatin1(kProgramDir) + QStringLiteral("/korvell-color-picker"),
+                        {});
+        ASSERT_TRUE(m_program.waitForStarted(10000));
+    }
+    void TearDown() override {
+        m_program.terminate();
+        if (!m_program.waitForFinished(5000)) {
+            m_program.kill();
+            m_program.waitForFinished(5000);
+        }
+    }
+
+    QProcess m_program;
+};
+
+TEST_F(StartUpTest, TheSplashComesAloneThenTheMainWindowWithTheIcon) {
+    const QSize splash(502, 271);
+    const QSize main(744, 633);
+    const qint64 pid = m_program.processId();
+
+    std::map<QString, QSize> windows;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            windows = VisibleWindows(pid);
+            return !windows.empty();
+        },
+        15000));
+    EXPECT_EQ(windows.size(), 1u);
+    EXPECT_TRUE(Shows(windows, splash)) << "the first window is the splash";
+
+    // The splash stays alone for its five seconds (checked for four, leaving the timer room).
+    QElapsedTimer sinceSplash;
+    sinceSplash.start();
+    while (sinceSplash.elapsed() < 4000) {
+        windows = VisibleWindows(pid);
+        ASSERT_FALSE(Shows(windows, main))
+            << "the main window came during the splash, after " << sinceSplash.elapsed() << " ms";
+        QTest::qWait(200);
+    }
+
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            windows = VisibleWindows(pid);
+            return Shows(windows, main);
+        },
+        10000));
+    EXPECT_FALSE(Shows(windows, splash)) << "the splash hides when the main window shows";
+    for (const auto& [id, size] : windows) {
+        if (size == main) {
+            const QString icon = RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id,
+                                                                   QStringLiteral("_NET_WM_ICON")});
+            EXPECT_TRUE(icon.startsWith(QLatin1String("_NET_WM_ICON(CARDINAL)")))
+                << icon.left(200).toStdString();
+        }
+    }
+    EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+} // namespace
+} // namespace korvell::test
