@@ -25,6 +25,7 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +78,14 @@ protected:
         clock = std::make_shared<FakeClock>();
         form->CoolAnimate1->SetClock(clock);
         form->CoolAnimate1->SetCompositorTest([] { return false; });
+        QImage desktop(1920, 1080, QImage::Format_RGB32);
+        for (int y = 0; y < desktop.height(); ++y) {
+            for (int x = 0; x < desktop.width(); ++x) {
+                desktop.setPixel(x, y, qRgb(x & 0xFF, y & 0xFF, (x ^ y) & 0xFF));
+            }
+        }
+        services.screen.SetDesktop(desktop);
+        services.screen.SetWidgetAt([](const QWidget&, QPoint) { return false; });
         Open();
         form->show();
         // Files the dialogs may answer with: a palette, not a palette, pictures, nothing at all.
@@ -221,12 +230,14 @@ protected:
             } else {
                 QTest::keyClicks(field, text);
             }
-        } else if (kind < 95) { // a bar moved
+        } else if (kind < 90) { // a bar moved
             const auto bars = form->findChildren<QScrollBar*>();
             if (!bars.isEmpty()) {
                 bars[static_cast<int>(Below(static_cast<std::size_t>(bars.size())))]->setValue(
                     static_cast<int>(Below(300)) - 20);
             }
+        } else if (kind < 95) { // a capture: press on cmdScreen, a few ticks, release anywhere
+            Capture();
         } else { // a secondary window closed, or the Colorpedia or the editor asked for
             const std::vector<QWidget*> windows = Windows();
             QWidget* window = windows[Below(windows.size())];
@@ -247,6 +258,23 @@ protected:
         if (!form->isVisible()) {
             form->show(); // the main window closed: the user starts the program again
         }
+    }
+
+    void Capture() {
+        auto* button = form->findChild<QWidget*>(QStringLiteral("cmdScreen"));
+        auto* timer = form->findChild<QTimer*>(QStringLiteral("TmrGrab"));
+        const Qt::MouseButton pressed = Below(4) == 0 ? Qt::RightButton : Qt::LeftButton;
+        services.screen.SetButtons(pressed);
+        SendMouse(button, QEvent::MouseButtonPress, QPoint(10, 10), pressed, pressed);
+        for (std::size_t tick = Below(5); tick > 0 && timer->isActive(); --tick) {
+            services.screen.SetPointer(
+                QPoint(static_cast<int>(Below(2100)) - 90, static_cast<int>(Below(1260)) - 90));
+            QMetaObject::invokeMethod(timer, "timeout");
+        }
+        services.screen.SetButtons(Qt::NoButton);
+        QWidget* grabber = QWidget::mouseGrabber() != nullptr ? QWidget::mouseGrabber() : button;
+        SendMouse(grabber, QEvent::MouseButtonRelease, QPoint(0, 0), pressed, Qt::NoButton);
+        ++captures;
     }
 
     // What each view must show for the bars' colour.
@@ -333,6 +361,7 @@ protected:
     std::size_t scriptedFiles = 0;
     std::size_t scriptedColours = 0;
     int checks = 0;
+    int captures = 0;
 };
 
 TEST_F(SoakTest, RandomEventsKeepTheViewsTrueAndTheWindowsSingle) {
@@ -353,9 +382,12 @@ TEST_F(SoakTest, RandomEventsKeepTheViewsTrueAndTheWindowsSingle) {
         }
     }
     EXPECT_GT(checks, 0);
-    std::printf("%ld events, %d checks, %zu file and %zu colour dialogs, %zu message boxes;",
-                events, checks, services.runner.fileRequests.size(),
-                services.runner.colorRequests.size(), services.messages.shown.size());
+    EXPECT_GT(services.screen.CopyCount(), 0);
+    std::printf("%ld events, %d checks, %d captures (%d screen copies), %zu file and %zu colour "
+                "dialogs, %zu message boxes;",
+                events, checks, captures, services.screen.CopyCount(),
+                services.runner.fileRequests.size(), services.runner.colorRequests.size(),
+                services.messages.shown.size());
     for (const auto& [window, count] : windowsSeen) {
         std::printf(" %s %d", window.c_str(), count);
     }
