@@ -95,11 +95,16 @@ protected:
         }
         WritePalletFile(folder / "soak.pal", record);
         WriteBytes(folder / "text.pal", {'n', 'o', 'p', 'e'});
+        // Copies of the picture fixtures: the save commands may be answered with any of these
+        // names, and must never write into the source tree.
         const std::string pictures = std::string(kDataDir) + "/pictures/";
-        answers = {folder / "soak.pal",   folder / "text.pal",    folder / "saved.pal",
-                   folder / "saved.bmp",  folder / "colour.jpg",  folder / "missing/x.pal",
-                   pictures + "grid.bmp", pictures + "photo.jpg", pictures + "two-frames.gif",
-                   pictures + "bomb.gif", folder.Path(),          ""};
+        for (const char* name : {"grid.bmp", "photo.jpg", "two-frames.gif", "bomb.gif"}) {
+            WriteBytes(folder / name, ReadBytes(pictures + name));
+        }
+        answers = {folder / "soak.pal",  folder / "text.pal",   folder / "saved.pal",
+                   folder / "saved.bmp", folder / "colour.jpg", folder / "missing/x.pal",
+                   folder / "grid.bmp",  folder / "photo.jpg",  folder / "two-frames.gif",
+                   folder / "bomb.gif",  folder.Path(),         ""};
     }
 
     std::mt19937 random{static_cast<std::mt19937::result_type>(EnvNumber("KORVELL_SOAK_SEED", 13))};
