@@ -9,6 +9,7 @@ packages=(
     fonts-dejavu-core fonts-liberation2    # the fonts the window's classic faces map to
     libgtest-dev libgmock-dev              # unit and window tests
     libbenchmark-dev                       # benchmarks
+    clang libclang-rt-14-dev               # fuzz targets: libFuzzer, ASan and UBSan runtimes
     libchm-bin                             # reads Help.chm back in the help document test
     xvfb xauth xdotool xclip x11-utils     # desktop tests: X server, real input, real clipboard
     openbox                                # desktop tests: a window manager gives dialogs the keyboard
