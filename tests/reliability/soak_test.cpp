@@ -67,13 +67,13 @@ class SoakTest : public Form1Test {
 protected:
     static void QuietPlatform(QtMsgType type, const QMessageLogContext& context,
                               const QString& message) {
-        if (!message.contains(QLatin1String("does not support raise"))) {
+        if (!message.startsWith(QLatin1String("This plugin does not support"))) {
             std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
         }
     }
     void SetUp() override {
         QLoggingCategory::setFilterRules("qt.gui.imageio.*=false");
-        qInstallMessageHandler(&QuietPlatform); // the offscreen platform cannot raise windows
+        qInstallMessageHandler(&QuietPlatform); // offscreen: no raising windows, no mouse grabs
         Form1Test::SetUp();
         clock = std::make_shared<FakeClock>();
         form->CoolAnimate1->SetClock(clock);
