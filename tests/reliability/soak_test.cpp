@@ -107,6 +107,11 @@ protected:
                    folder / "bomb.gif",  folder.Path(),         ""};
     }
 
+    void TearDown() override {
+        Form1Test::TearDown();
+        qInstallMessageHandler(nullptr);
+    }
+
     std::mt19937 random{static_cast<std::mt19937::result_type>(EnvNumber("KORVELL_SOAK_SEED", 13))};
     std::size_t Below(std::size_t n) { return n == 0 ? 0 : random() % n; }
 
