@@ -3,9 +3,18 @@
 #include <QFile>
 #include <QWidget>
 
+#include <map>
+
 namespace korvell {
 
 QIcon IconGroup(const QString& iconName) {
+    // Loaded once and shared for the program's life: every window shows the same group, and
+    // reading the pictures of all its sizes is a noticeable part of the start.
+    static std::map<QString, QIcon> loaded;
+    const auto found = loaded.find(iconName);
+    if (found != loaded.end()) {
+        return found->second;
+    }
     QIcon icon;
     for (const int size : {256, 128, 72, 64, 48, 32, 24, 16}) {
         const QString file = QStringLiteral(":/icons/%1/%2.png").arg(iconName).arg(size);
@@ -13,6 +22,7 @@ QIcon IconGroup(const QString& iconName) {
             icon.addFile(file, QSize(size, size));
         }
     }
+    loaded.emplace(iconName, icon);
     return icon;
 }
 

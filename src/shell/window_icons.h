@@ -7,8 +7,8 @@ class QWidget;
 
 namespace korvell {
 
-// The icon group `iconName` of the program's resources ("AAA": one image per size), or a null
-// icon when the resources hold no such group.
+// The icon group `iconName` of the program's resources ("AAA": one image per size; loaded once
+// and shared), or a null icon when the resources hold no such group.
 QIcon IconGroup(const QString& iconName);
 
 // Gives `window` the program icon in every size (the big icon of the task switcher and the small

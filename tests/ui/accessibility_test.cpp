@@ -563,10 +563,13 @@ TEST_F(AccessibilityTest, EveryControlAUserMeetsHasAName) {
                 continue;
             }
             EXPECT_FALSE(IsScratch(widget)) << name << " is exposed";
-            if (!widget->isVisible() || qobject_cast<const QLabel*>(widget) == widget &&
-                                            static_cast<QLabel*>(widget)->text().isEmpty() &&
-                                            static_cast<QLabel*>(widget)->pixmap().isNull() &&
-                                            qobject_cast<LinkLabel*>(widget) == nullptr) {
+            const auto* label = qobject_cast<const QLabel*>(widget);
+            // A label that paints its picture itself (the shade charts) is named, not empty.
+            const bool emptyDecoration = label != nullptr && label->text().isEmpty() &&
+                                         label->pixmap().isNull() &&
+                                         label->accessibleName().isEmpty() &&
+                                         qobject_cast<const LinkLabel*>(widget) == nullptr;
+            if (!widget->isVisible() || emptyDecoration) {
                 continue; // an empty decoration
             }
             if (iface->state().focusable || ReadOrReached(iface)) {
