@@ -8,6 +8,7 @@
 #include "shell/cdialog.h"
 #include "shell/dialog_runner.h"
 #include "shell/message_boxes.h"
+#include "shell/splash.h"
 #include "shell/window_icons.h"
 #include "ui/app_state.h"
 #include "ui/main_window/form1.h"
@@ -25,7 +26,6 @@ int main(int argc, char** argv) {
     QApplication::setApplicationVersion(QString::fromLatin1(korvell::kVersion));
     // Task switchers and docks match the windows to the desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.korvell.ColorPicker"));
-    QApplication::setWindowIcon(korvell::IconGroup(QStringLiteral("AAA")));
 
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral(
@@ -44,6 +44,12 @@ int main(int argc, char** argv) {
     const QString screenSourceName = options.isSet(screenSourceOption)
                                          ? options.value(screenSourceOption)
                                          : qEnvironmentVariable(korvell::kScreenSourceVariable);
+
+    // The splash goes on the screen first, so that it is there while the fonts, the services and
+    // the main window are made; the main window's load sequence takes it over.
+    auto* splash = new korvell::Splash;
+    splash->ShowNow();
+    QApplication::setWindowIcon(korvell::IconGroup(QStringLiteral("AAA")));
 
     korvell::InstallFontSubstitutions();
     app.setFont(korvell::DefaultFont());
@@ -81,6 +87,6 @@ int main(int argc, char** argv) {
         .desktopShell = &desktopShell};
     // The main window loads hidden behind the splash, whose timer shows it.
     korvell::Form1 form(state, services);
-    form.Load();
+    form.Load(splash);
     return QApplication::exec();
 }

@@ -3,7 +3,11 @@
 
 #include "shell/window_placement.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QThread>
 #include <QTimer>
+#include <QWindow>
 
 namespace korvell {
 
@@ -22,11 +26,29 @@ Splash::Splash(std::function<void()> showMain)
 
 Splash::~Splash() = default;
 
+void Splash::SetShowMain(std::function<void()> showMain) {
+    m_showMain = std::move(showMain);
+    if (m_ticked && m_showMain) {
+        m_showMain();
+    }
+}
+
+void Splash::ShowNow() {
+    show();
+    const QDeadlineTimer deadline(250);
+    while (windowHandle() != nullptr && !windowHandle()->isExposed() && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    QCoreApplication::processEvents(); // the paint the exposure asked for
+}
+
 void Splash::Timer1Timer() {
     if (!Timer1->isActive()) {
         return; // the timer fires once
     }
     Timer1->stop();
+    m_ticked = true;
     hide();
     if (m_showMain) {
         m_showMain();

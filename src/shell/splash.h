@@ -22,8 +22,16 @@ class Splash : public QWidget {
 public:
     static constexpr int kShownMs = 5000;
 
-    explicit Splash(std::function<void()> showMain);
+    explicit Splash(std::function<void()> showMain = {});
     ~Splash() override;
+
+    // What shows the main window at the first tick, for a splash made before the main window.
+    // Given after the tick, it runs at once.
+    void SetShowMain(std::function<void()> showMain);
+
+    // Shows the splash and waits until the desktop has it on the screen, painted (at most a
+    // quarter of a second), so that it is seen while the rest of the program loads.
+    void ShowNow();
 
     // What the first tick of Timer1 does; tests call it instead of waiting five seconds.
     void Timer1Timer();
@@ -37,6 +45,7 @@ protected:
 private:
     std::function<void()> m_showMain;
     bool m_placed = false;
+    bool m_ticked = false;
 };
 
 } // namespace korvell

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace korvell::test {
 namespace {
 
@@ -77,6 +79,35 @@ TEST_F(Form1LoadTest, SplashShowsFirstThenTheWindowOnceOnBlack) {
     EXPECT_EQ(Text(QStringLiteral("txtShCol")), "0-0-0");
     EXPECT_EQ(List()->currentRow(), 0);
     EXPECT_EQ(form->ZoomValue, 100);
+}
+
+// The program puts the splash on the screen before it makes the main window; the load sequence
+// takes that splash over rather than making a second one, and its tick shows the window.
+TEST_F(Form1LoadTest, LoadTakesOverASplashShownEarly) {
+    UseProgramFolder(true);
+    auto* early = new Splash;
+    early->ShowNow();
+    EXPECT_TRUE(early->isVisible());
+    form->Load(early);
+    EXPECT_EQ(form->SplashWindow(), early);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    EXPECT_EQ(std::count_if(windows.begin(), windows.end(),
+                            [](QWidget* w) { return qobject_cast<Splash*>(w) != nullptr; }),
+              1);
+    EXPECT_FALSE(form->isVisible());
+    early->Timer1Timer();
+    EXPECT_FALSE(early->isVisible());
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST(SplashTest, AShowMainGivenAfterTheTickRunsAtOnce) {
+    Splash splash;
+    splash.Timer1Timer();
+    int shown = 0;
+    splash.SetShowMain([&] { ++shown; });
+    EXPECT_EQ(shown, 1);
+    splash.Timer1Timer(); // the timer fires once
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(Form1LoadTest, MissingDefaultPalletWarnsOnceAndTheWindowStillOpensOnBlack) {

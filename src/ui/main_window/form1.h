@@ -67,7 +67,9 @@ public:
     // The load sequence: icons, the splash shown and this window hidden, the zoom, the default
     // palette (a warning when it cannot be loaded), the notations, the first grid cell picked and
     // then black. The splash's timer shows the window.
-    void Load();
+    // A splash already on the screen (made before this window, so that it shows at once) is taken
+    // over by the second step instead of a new one.
+    void Load(Splash* shownEarly = nullptr);
     // The splash window while it exists, else null.
     Splash* SplashWindow() const { return m_splash.data(); }
 

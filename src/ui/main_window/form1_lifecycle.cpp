@@ -24,11 +24,12 @@ const char* const kDefaultPalletMissing = "Failed to load the default Windows XP
 // The classic desktop initialised its common controls before the first window; Qt styles its
 // controls by itself, so the window's initialise step has nothing to do.
 
-void Form1::Load() {
+void Form1::Load(Splash* shownEarly) {
     StandAlone([&] { ApplyWindowIcons(this, QStringLiteral("AAA"), true); });
     StandAlone([&] {
         if (m_splash.isNull()) {
-            m_splash = new Splash([this] { show(); });
+            m_splash = shownEarly != nullptr ? shownEarly : new Splash;
+            m_splash->SetShowMain([this] { show(); });
         }
         m_splash->show();
     });
