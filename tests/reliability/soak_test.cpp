@@ -21,6 +21,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMessageBox>
@@ -74,6 +75,10 @@ protected:
     void SetUp() override {
         QLoggingCategory::setFilterRules("qt.gui.imageio.*=false");
         qInstallMessageHandler(&QuietPlatform); // offscreen: no raising windows, no mouse grabs
+        // An empty answer to a save dialog names a file relative to the working folder ("" saves
+        // as ".pal"): work inside the test's own folder so that nothing lands elsewhere.
+        m_oldCurrent = QDir::currentPath();
+        QDir::setCurrent(QString::fromStdString(folder.Path()));
         Form1Test::SetUp();
         clock = std::make_shared<FakeClock>();
         form->CoolAnimate1->SetClock(clock);
@@ -108,6 +113,7 @@ protected:
     }
 
     void TearDown() override {
+        QDir::setCurrent(m_oldCurrent);
         Form1Test::TearDown();
         qInstallMessageHandler(nullptr);
     }
@@ -367,6 +373,7 @@ protected:
 
     std::shared_ptr<FakeClock> clock;
     TempFolder folder;
+    QString m_oldCurrent;
     std::vector<std::string> answers;
     std::size_t scriptedFiles = 0;
     std::size_t scriptedColours = 0;
