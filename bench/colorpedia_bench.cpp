@@ -108,31 +108,20 @@ void BM_ShowPlainWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowPlainWindow)->Unit(benchmark::kMicrosecond);
 
-// The red shade window: created (its chart drawn), shown and painted.
-void BM_OpenShadeWindow(benchmark::State& state) {
-    const korvell::ShadeFamily& family = *korvell::FindShadeFamily("red");
+// A shade window created (its chart drawn), shown and painted: the red one, and the largest chart
+// (green, 38 swatches on 541 x 550).
+void BM_OpenShadeWindow(benchmark::State& state, const char* window) {
+    const korvell::ShadeFamily& family = *korvell::FindShadeFamily(window);
     for (auto _ : state) {
-        auto* window = new korvell::ShadeWindow(family, g_colours);
-        ShowAndPaint(window);
+        auto* shade = new korvell::ShadeWindow(family, g_colours);
+        ShowAndPaint(shade);
         state.PauseTiming();
-        Destroy(window);
+        Destroy(shade);
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_OpenShadeWindow)->Unit(benchmark::kMicrosecond);
-
-// The largest chart (green, 38 swatches on 541 x 550).
-void BM_OpenLargestShadeWindow(benchmark::State& state) {
-    const korvell::ShadeFamily& family = *korvell::FindShadeFamily("green");
-    for (auto _ : state) {
-        auto* window = new korvell::ShadeWindow(family, g_colours);
-        ShowAndPaint(window);
-        state.PauseTiming();
-        Destroy(window);
-        state.ResumeTiming();
-    }
-}
-BENCHMARK(BM_OpenLargestShadeWindow)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OpenShadeWindow, red, "red")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_OpenShadeWindow, largest_green, "green")->Unit(benchmark::kMicrosecond);
 
 // Drawing one chart alone, the cost of a family's first opening.
 void BM_DrawChart(benchmark::State& state) {

@@ -60,7 +60,8 @@ struct TestServices {
     ScriptedDialogRunner runner;
     CDialog dialog{runner};
     std::string programFolder = "/nowhere";
-    std::string palletFolder = "/nowhere/pallets/";
+    // Not PalletFolder(programFolder), so that a test sees which of the two a dialog opens in.
+    std::string palletFolder = "/home/someone/pallets/";
     RecordingDesktopShell desktopShell;
 
     Form1Services ForForm1() {

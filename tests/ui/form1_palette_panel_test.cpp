@@ -168,7 +168,7 @@ TEST_F(PalletPanelTest, LoadDialogIsPreparedWithTheEditorAsOwner) {
     EXPECT_FALSE(request.mustExist);
     EXPECT_EQ(request.title, "Open Pallet");
     EXPECT_EQ(request.nameFilters, QStringList{"Pallet Files (*.pal) (*.pal)"});
-    EXPECT_EQ(request.initialDir, "/nowhere/pallets/");
+    EXPECT_EQ(request.initialDir, "/home/someone/pallets/");
     EXPECT_EQ(dialogs.dialog.flags(), 0);
 }
 

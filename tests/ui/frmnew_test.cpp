@@ -248,7 +248,7 @@ TEST_F(FrmnewTest, SaveDialogIsTheEditorsPalletDialog) {
     EXPECT_EQ(request.owner, editor.data());
     EXPECT_EQ(request.title, "Save Pallet");
     EXPECT_EQ(request.nameFilters, QStringList{"Pallet Files (*.pal) (*.pal)"});
-    EXPECT_EQ(request.initialDir, "/nowhere/pallets/");
+    EXPECT_EQ(request.initialDir, "/home/someone/pallets/");
     // Cancelled: nothing written, palette kept.
     EXPECT_EQ(state.WorkingPallet.At(0, 0), kWhite);
 }

@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <map>
-#include <optional>
 #include <string_view>
 
 namespace korvell {
@@ -115,32 +114,36 @@ struct PreparedText {
 // The texts of a family's chart: shaping and measuring them is most of the cost of painting a
 // chart, so it is done once per family and kept (a few kilobytes; the pixels are not kept).
 struct PreparedChart {
-    std::optional<PreparedText> heading;
+    PreparedText heading;
     std::vector<PreparedText> names; // in the family's swatch order
-    std::optional<PreparedText> caption;
-    std::optional<PreparedText> information;
+    PreparedText caption;
+    PreparedText information;
 };
+
+PreparedChart PrepareChart(const ShadeFamily& family) {
+    const int perRow = family.swatchesPerRow > 0 ? family.swatchesPerRow : 5;
+    const int nameRoom = ColumnsFor(perRow, family.chartWidth).pitch - 4;
+    std::vector<PreparedText> names;
+    names.reserve(family.swatches.size());
+    for (const ShadeSwatch& swatch : family.swatches) {
+        const QString name = Text(swatch.name);
+        names.emplace_back(name, NameFont(name, nameRoom));
+    }
+    QFont textFont = DefaultFont();
+    textFont.setPixelSize(kTextPixels);
+    return PreparedChart{
+        PreparedText(Text(family.heading), LayoutFont(kVerdanaFamily, kHeadingPixels, true)),
+        std::move(names), PreparedText(QStringLiteral("Color Information:"), DefaultFont(true)),
+        PreparedText(Text(family.information), textFont, family.chartWidth - 2 * kMargin)};
+}
 
 const PreparedChart& Prepared(const ShadeFamily& family) {
     static std::map<const ShadeFamily*, PreparedChart> prepared;
     auto found = prepared.find(&family);
-    if (found != prepared.end()) {
-        return found->second;
+    if (found == prepared.end()) {
+        found = prepared.emplace(&family, PrepareChart(family)).first;
     }
-    PreparedChart chart;
-    chart.heading.emplace(Text(family.heading), LayoutFont(kVerdanaFamily, kHeadingPixels, true));
-    const int perRow = family.swatchesPerRow > 0 ? family.swatchesPerRow : 5;
-    const int nameRoom = ColumnsFor(perRow, family.chartWidth).pitch - 4;
-    chart.names.reserve(family.swatches.size());
-    for (const ShadeSwatch& swatch : family.swatches) {
-        const QString name = Text(swatch.name);
-        chart.names.emplace_back(name, NameFont(name, nameRoom));
-    }
-    chart.caption.emplace(QStringLiteral("Color Information:"), DefaultFont(true));
-    QFont textFont = DefaultFont();
-    textFont.setPixelSize(kTextPixels);
-    chart.information.emplace(Text(family.information), textFont, family.chartWidth - 2 * kMargin);
-    return prepared.emplace(&family, std::move(chart)).first->second;
+    return found->second;
 }
 
 } // namespace
@@ -157,8 +160,8 @@ int PaintShadeChart(QPainter& painter, const ShadeFamily& family) {
     const QColor familyColour = FromPacked(family.headingColour);
     painter.setPen(familyColour);
     const int headingBand = kRuleY - kHeadingTop - 2;
-    texts.heading->Paint(painter,
-                         {kMargin, kHeadingTop + (headingBand - texts.heading->Height()) / 2});
+    texts.heading.Paint(painter,
+                        {kMargin, kHeadingTop + (headingBand - texts.heading.Height()) / 2});
     painter.fillRect(QRect(kMargin, kRuleY, contentWidth, 1), familyColour);
 
     // The swatches, row by row, each with its name centred above it and a thin frame just
@@ -179,11 +182,11 @@ int PaintShadeChart(QPainter& painter, const ShadeFamily& family) {
 
     // The information text.
     int y = gridBottom + kGapAfterGrid;
-    texts.caption->Paint(painter, {kMargin, y});
-    y += texts.caption->Height() + kTextLineGap;
-    texts.information->Paint(painter, {kMargin, y});
+    texts.caption.Paint(painter, {kMargin, y});
+    y += texts.caption.Height() + kTextLineGap;
+    texts.information.Paint(painter, {kMargin, y});
     painter.restore();
-    return std::min(y + texts.information->Height(), family.chartHeight);
+    return std::min(y + texts.information.Height(), family.chartHeight);
 }
 
 ShadeChart DrawShadeChart(const ShadeFamily& family) {

@@ -191,7 +191,7 @@ void frmnew::LoadPallet(const std::string& path) {
 void frmnew::LoadPalletCommand() {
     QPointer<frmnew> self(this);
     const std::optional<std::string> path = ChoosePalletFile(
-        *m_services.dialog, FileDialogKind::Open, PalletOpenTitle, PalletFolderPath());
+        *m_services.dialog, FileDialogKind::Open, PalletOpenTitle, m_services.palletFolder);
     if (self.isNull() || !path) {
         return;
     }
@@ -205,7 +205,7 @@ void frmnew::LoadPalletCommand() {
 void frmnew::SavePalletCommand() {
     QPointer<frmnew> self(this);
     const std::optional<std::string> chosen = ChoosePalletFile(
-        *m_services.dialog, FileDialogKind::Save, PalletSaveTitle, PalletFolderPath());
+        *m_services.dialog, FileDialogKind::Save, PalletSaveTitle, m_services.palletFolder);
     if (self.isNull() || !chosen) {
         return;
     }
@@ -232,10 +232,6 @@ void frmnew::ResetPallet() {
 void frmnew::mouseMoveEvent(QMouseEvent* event) {
     ui->ShpMove->hide();
     event->accept();
-}
-
-std::string frmnew::PalletFolderPath() const {
-    return m_services.palletFolder;
 }
 
 } // namespace korvell

@@ -88,7 +88,6 @@ protected:
 private:
     void ApplyLayoutSettings();
     void OnGridMouseDown(Qt::MouseButton button, QPointF position);
-    std::string PalletFolderPath() const;
 
     void OnCellChosen(int column, int row);
 
