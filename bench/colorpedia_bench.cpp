@@ -48,6 +48,22 @@ long ResidentBytes() {
     return resident * sysconf(_SC_PAGESIZE);
 }
 
+// The first opening of each family in the program, which also draws the family's texts once
+// (later openings copy them). Registered first so that no other benchmark has drawn them.
+void BM_FirstOpeningOfEachFamily(benchmark::State& state) {
+    auto family = korvell::ShadeFamilies().begin();
+    for (auto _ : state) {
+        auto* shade = new korvell::ShadeWindow(*family++, g_colours);
+        ShowAndPaint(shade);
+        state.PauseTiming();
+        Destroy(shade);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstOpeningOfEachFamily)
+    ->Iterations(static_cast<benchmark::IterationCount>(korvell::ShadeFamilies().size()))
+    ->Unit(benchmark::kMicrosecond);
+
 // Resident memory added by opening all eleven shade windows at once, after one plain window has
 // brought up the platform (run it alone, --benchmark_filter=AllElevenShades, for a clean figure).
 void BM_ResidentMemoryAllElevenShades(benchmark::State& state) {
@@ -123,7 +139,7 @@ void BM_OpenShadeWindow(benchmark::State& state, const char* window) {
 BENCHMARK_CAPTURE(BM_OpenShadeWindow, red, "red")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_OpenShadeWindow, largest_green, "green")->Unit(benchmark::kMicrosecond);
 
-// Drawing one chart alone, the cost of a family's first opening.
+// Drawing one chart alone, once its texts are drawn.
 void BM_DrawChart(benchmark::State& state) {
     const korvell::ShadeFamily& family = *korvell::FindShadeFamily("green");
     for (auto _ : state) {

@@ -3,6 +3,7 @@
 #include "platform/fonts.h"
 
 #include <QFontMetrics>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QStaticText>
 #include <QString>
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace korvell {
 
@@ -92,56 +95,121 @@ QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A text laid out once, in its font, ready to be painted again and again.
-struct PreparedText {
-    PreparedText(const QString& text, const QFont& font, int wrapWidth = -1)
-        : font(font), text(text) {
-        this->text.setTextFormat(Qt::PlainText);
-        this->text.setTextWidth(wrapWidth);
-        this->text.prepare(QTransform(), font);
-    }
-    void Paint(QPainter& painter, QPoint topLeft) const {
-        painter.setFont(font);
-        painter.drawStaticText(topLeft, text);
-    }
-    int Width() const { return qCeil(text.size().width()); }
-    int Height() const { return qCeil(text.size().height()); }
+// A family's texts are drawn once, each in its colour on the chart's white ground, into one
+// sheet that is kept: drawing a chart's few hundred glyphs one by one is most of the cost of
+// painting it, while copying their pictures costs little (the sheet is about 200 KB a family).
+// Every text lies on white, so its picture is copied opaque; it reaches kOverhang pixels left
+// and right of the text's box, where a glyph may stand out of its advance and nothing but white
+// lies.
+constexpr int kOverhang = 2;
 
+// Where one text lies in its family's sheet (logical pixels, overhang included) and the size
+// of its laid-out box.
+struct SheetText {
+    QRect inSheet;
+    QSize box;
+};
+
+// The texts of a family's chart, drawn for one device pixel ratio.
+struct ChartTexts {
+    QImage sheet;
+    SheetText heading;
+    std::vector<SheetText> names; // in the family's swatch order
+    SheetText caption;
+    SheetText information;
+
+    // Paints a text with its box's top-left corner at topLeft.
+    void Paint(QPainter& painter, const SheetText& text, QPoint topLeft) const {
+        const qreal ratio = sheet.devicePixelRatio();
+        const QRectF source(QPointF(text.inSheet.topLeft()) * ratio,
+                            QSizeF(text.inSheet.size()) * ratio);
+        painter.drawImage(QPointF(topLeft - QPoint(kOverhang, 0)), sheet, source);
+    }
+};
+
+// A text to be drawn into a sheet.
+struct TextToDraw {
+    TextToDraw(const QString& text, QFont font, QColor colour, int wrapWidth = -1)
+        : laidOut(text), font(std::move(font)), colour(std::move(colour)) {
+        laidOut.setTextFormat(Qt::PlainText);
+        laidOut.setTextWidth(wrapWidth);
+        laidOut.prepare(QTransform(), this->font);
+    }
+    QSize Box() const { return {qCeil(laidOut.size().width()), qCeil(laidOut.size().height())}; }
+
+    QStaticText laidOut;
     QFont font;
-    QStaticText text;
+    QColor colour;
 };
 
-// The texts of a family's chart: shaping and measuring them is most of the cost of painting a
-// chart, so it is done once per family and kept (a few kilobytes; the pixels are not kept).
-struct PreparedChart {
-    PreparedText heading;
-    std::vector<PreparedText> names; // in the family's swatch order
-    PreparedText caption;
-    PreparedText information;
-};
-
-PreparedChart PrepareChart(const ShadeFamily& family) {
-    const int perRow = family.swatchesPerRow > 0 ? family.swatchesPerRow : 5;
-    const int nameRoom = ColumnsFor(perRow, family.chartWidth).pitch - 4;
-    std::vector<PreparedText> names;
-    names.reserve(family.swatches.size());
-    for (const ShadeSwatch& swatch : family.swatches) {
-        const QString name = Text(swatch.name);
-        names.emplace_back(name, NameFont(name, nameRoom));
+// Places the texts in shelves as wide as the widest and draws them into one sheet.
+std::pair<QImage, std::vector<SheetText>> DrawSheet(const std::vector<TextToDraw>& texts,
+                                                    qreal pixelRatio) {
+    int sheetWidth = 0;
+    for (const TextToDraw& text : texts) {
+        sheetWidth = std::max(sheetWidth, text.Box().width() + 2 * kOverhang);
     }
-    QFont textFont = DefaultFont();
-    textFont.setPixelSize(kTextPixels);
-    return PreparedChart{
-        PreparedText(Text(family.heading), LayoutFont(kVerdanaFamily, kHeadingPixels, true)),
-        std::move(names), PreparedText(QStringLiteral("Color Information:"), DefaultFont(true)),
-        PreparedText(Text(family.information), textFont, family.chartWidth - 2 * kMargin)};
+    std::vector<SheetText> placed;
+    placed.reserve(texts.size());
+    QPoint at(0, 0);
+    int shelfHeight = 0;
+    for (const TextToDraw& text : texts) {
+        const QSize box = text.Box();
+        const QSize room(box.width() + 2 * kOverhang, box.height());
+        if (at.x() + room.width() > sheetWidth) {
+            at = QPoint(0, at.y() + shelfHeight);
+            shelfHeight = 0;
+        }
+        placed.push_back({QRect(at, room), box});
+        at.rx() += room.width();
+        shelfHeight = std::max(shelfHeight, room.height());
+    }
+    QImage sheet(QSize(sheetWidth, at.y() + shelfHeight) * pixelRatio, QImage::Format_RGB32);
+    sheet.setDevicePixelRatio(pixelRatio);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        painter.setFont(texts[i].font);
+        painter.setPen(texts[i].colour);
+        painter.drawStaticText(placed[i].inSheet.topLeft() + QPoint(kOverhang, 0),
+                               texts[i].laidOut);
+    }
+    return {std::move(sheet), std::move(placed)};
 }
 
-const PreparedChart& Prepared(const ShadeFamily& family) {
-    static std::map<const ShadeFamily*, PreparedChart> prepared;
-    auto found = prepared.find(&family);
-    if (found == prepared.end()) {
-        found = prepared.emplace(&family, PrepareChart(family)).first;
+ChartTexts DrawChartTexts(const ShadeFamily& family, qreal pixelRatio) {
+    const int perRow = family.swatchesPerRow > 0 ? family.swatchesPerRow : 5;
+    const int nameRoom = ColumnsFor(perRow, family.chartWidth).pitch - 4;
+    QFont textFont = DefaultFont();
+    textFont.setPixelSize(kTextPixels);
+    // The information first: the widest text sets the sheet's width.
+    std::vector<TextToDraw> texts;
+    texts.reserve(family.swatches.size() + 3);
+    texts.emplace_back(Text(family.information), textFont, kTextColour,
+                       family.chartWidth - 2 * kMargin);
+    texts.emplace_back(Text(family.heading), LayoutFont(kVerdanaFamily, kHeadingPixels, true),
+                       FromPacked(family.headingColour));
+    texts.emplace_back(QStringLiteral("Color Information:"), DefaultFont(true), kTextColour);
+    for (const ShadeSwatch& swatch : family.swatches) {
+        const QString name = Text(swatch.name);
+        texts.emplace_back(name, NameFont(name, nameRoom), kTextColour);
+    }
+    auto [sheet, placed] = DrawSheet(texts, pixelRatio);
+    return ChartTexts{std::move(sheet), placed[1],
+                      std::vector<SheetText>(placed.begin() + 3, placed.end()), placed[2],
+                      placed[0]};
+}
+
+// The family's texts for the painter's device, drawn at their first use and kept.
+const ChartTexts& TextsFor(const ShadeFamily& family, const QPainter& painter) {
+    const qreal pixelRatio =
+        painter.device() != nullptr ? painter.device()->devicePixelRatioF() : 1.0;
+    static std::map<std::pair<const ShadeFamily*, qreal>, ChartTexts> drawn;
+    const auto key = std::make_pair(&family, pixelRatio);
+    auto found = drawn.find(key);
+    if (found == drawn.end()) {
+        found = drawn.emplace(key, DrawChartTexts(family, pixelRatio)).first;
     }
     return found->second;
 }
@@ -149,19 +217,17 @@ const PreparedChart& Prepared(const ShadeFamily& family) {
 } // namespace
 
 int PaintShadeChart(QPainter& painter, const ShadeFamily& family) {
-    const PreparedChart& texts = Prepared(family);
+    const ChartTexts& texts = TextsFor(family, painter);
     painter.save();
     painter.fillRect(QRect(0, 0, family.chartWidth, family.chartHeight), Qt::white);
     painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setRenderHint(QPainter::TextAntialiasing, true);
     const int contentWidth = family.chartWidth - 2 * kMargin;
 
     // Heading, centred over its band, and its rule.
     const QColor familyColour = FromPacked(family.headingColour);
-    painter.setPen(familyColour);
     const int headingBand = kRuleY - kHeadingTop - 2;
-    texts.heading.Paint(painter,
-                        {kMargin, kHeadingTop + (headingBand - texts.heading.Height()) / 2});
+    texts.Paint(painter, texts.heading,
+                {kMargin, kHeadingTop + (headingBand - texts.heading.box.height()) / 2});
     painter.fillRect(QRect(kMargin, kRuleY, contentWidth, 1), familyColour);
 
     // The swatches, row by row, each with its name centred above it and a thin frame just
@@ -169,12 +235,12 @@ int PaintShadeChart(QPainter& painter, const ShadeFamily& family) {
     // of the swatch itself at its exact value.
     const std::vector<QRect> swatches = ShadeSwatchRects(family);
     int gridBottom = kGridTop;
-    painter.setPen(kTextColour);
     for (std::size_t i = 0; i < swatches.size(); ++i) {
         const QRect& rect = swatches[i];
-        const PreparedText& name = texts.names[i];
+        const QSize name = texts.names[i].box;
         const int centre = rect.left() + rect.width() / 2;
-        name.Paint(painter, {centre - name.Width() / 2, rect.top() - 2 - name.Height()});
+        texts.Paint(painter, texts.names[i],
+                    {centre - name.width() / 2, rect.top() - 2 - name.height()});
         painter.fillRect(rect.adjusted(-1, -1, 1, 1), kFrameColour);
         painter.fillRect(rect, FromPacked(family.swatches[i].value));
         gridBottom = rect.bottom() + 2;
@@ -182,11 +248,11 @@ int PaintShadeChart(QPainter& painter, const ShadeFamily& family) {
 
     // The information text.
     int y = gridBottom + kGapAfterGrid;
-    texts.caption.Paint(painter, {kMargin, y});
-    y += texts.caption.Height() + kTextLineGap;
-    texts.information.Paint(painter, {kMargin, y});
+    texts.Paint(painter, texts.caption, {kMargin, y});
+    y += texts.caption.box.height() + kTextLineGap;
+    texts.Paint(painter, texts.information, {kMargin, y});
     painter.restore();
-    return std::min(y + texts.information.Height(), family.chartHeight);
+    return std::min(y + texts.information.box.height(), family.chartHeight);
 }
 
 ShadeChart DrawShadeChart(const ShadeFamily& family) {

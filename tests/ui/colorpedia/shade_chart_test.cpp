@@ -2,6 +2,7 @@
 #include "ui/colorpedia/shade_chart_data.h"
 
 #include <QColor>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -195,6 +196,33 @@ TEST_P(ShadeFamilyTest, ContentEndsInsideTheWindow) {
         }
     }
     EXPECT_GT(inked, 500);
+}
+
+// A family's texts are drawn once and kept: later paintings, and paintings for a screen of
+// another pixel ratio in between, must neither reuse the wrong size nor blur the text.
+TEST_P(ShadeFamilyTest, LaterPaintingsAndOtherPixelRatiosShowTheSameChart) {
+    const ShadeFamily& family = Family();
+    const QImage first = DrawShadeChart(family).image;
+
+    QImage doubled(QSize(family.chartWidth, family.chartHeight) * 2, QImage::Format_RGB32);
+    doubled.setDevicePixelRatio(2);
+    {
+        QPainter painter(&doubled);
+        PaintShadeChart(painter, family);
+    }
+    // Drawn at its own resolution: neighbouring device pixels of the text differ, where an
+    // enlarged copy of the chart would repeat each pixel.
+    const QRect swatch = ShadeSwatchRects(family).front();
+    EXPECT_EQ(PixelAt(doubled, swatch.center() * 2), family.swatches.front().value);
+    int differing = 0;
+    for (int y = 0; y + 1 < family.chartHeight; y += 2) {
+        for (int x = 0; x + 1 < family.chartWidth; x += 2) {
+            differing += doubled.pixel(2 * x, 2 * y) != doubled.pixel(2 * x + 1, 2 * y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(differing, 100) << "the text was drawn for the doubled pixels, not enlarged";
+
+    EXPECT_EQ(DrawShadeChart(family).image, first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Families, ShadeFamilyTest, ::testing::ValuesIn(kFamilyCases),
