@@ -5,6 +5,8 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QPalette>
+#include <QPixmap>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -34,12 +36,22 @@ void Splash::SetShowMain(std::function<void()> showMain) {
 }
 
 void Splash::ShowNow() {
+    // The first widget shown wakes the desktop's accessibility bridge, which waits for the
+    // session bus. Shown with its window, the picture would keep the window off the screen for
+    // that wait; so the window goes first, painting the same picture as its own background (no
+    // blank frame on the screen), and the picture follows.
+    QPalette background = palette();
+    background.setBrush(QPalette::Window, ui->Image1->pixmap());
+    setPalette(background);
+    setAutoFillBackground(true);
+    ui->Image1->hide();
     show();
     const QDeadlineTimer deadline(250);
     while (windowHandle() != nullptr && !windowHandle()->isExposed() && !deadline.hasExpired()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QThread::msleep(1);
     }
+    ui->Image1->show();
     QCoreApplication::processEvents(); // the paint the exposure asked for
 }
 
@@ -53,6 +65,8 @@ void Splash::Timer1Timer() {
     if (m_showMain) {
         m_showMain();
     }
+    // Loaded but never shown again: its window and the window's picture go back to the desktop.
+    destroy();
 }
 
 void Splash::showEvent(QShowEvent* event) {

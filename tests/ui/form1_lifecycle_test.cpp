@@ -8,7 +8,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QPixmap>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -88,6 +91,10 @@ TEST_F(Form1LoadTest, LoadTakesOverASplashShownEarly) {
     auto* early = new Splash;
     early->ShowNow();
     EXPECT_TRUE(early->isVisible());
+    EXPECT_TRUE(early->ui->Image1->isVisible());
+    // What the splash shows is its picture, whichever of the two paints it.
+    EXPECT_EQ(early->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              early->ui->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32));
     form->Load(early);
     EXPECT_EQ(form->SplashWindow(), early);
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -98,6 +105,7 @@ TEST_F(Form1LoadTest, LoadTakesOverASplashShownEarly) {
     early->Timer1Timer();
     EXPECT_FALSE(early->isVisible());
     EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(early->windowHandle(), nullptr) << "the hidden splash keeps no window";
 }
 
 TEST(SplashTest, AShowMainGivenAfterTheTickRunsAtOnce) {
