@@ -2,7 +2,9 @@
 // DISPLAY (for example a private Xvfb):
 //   - time from exec to the first window mapped (the splash; the bare program's one window);
 //   - resident memory once the main window is shown (the bare program: once its window is).
-// Each repetition is one fresh start; run with --benchmark_repetitions=10 for medians of 10.
+// Each repetition is one fresh start; run with --benchmark_repetitions=10 for medians of 10, and
+// with --benchmark_enable_random_interleaving=true so that both programs meet the same moments of
+// a busy machine (start-up times here drift by more than the difference being measured).
 //
 // The windows are seen from outside, as a desktop sees them: the benchmark watches the root
 // window for map notifications, so the programs run unmodified.
