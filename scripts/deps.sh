@@ -11,6 +11,7 @@ packages=(
     libbenchmark-dev                       # benchmarks
     clang libclang-rt-14-dev               # fuzz targets: libFuzzer, ASan and UBSan runtimes
     libchm-bin                             # reads Help.chm back in the help document test
+    gimp-data                              # GIMP's own palettes, imported by the korvell-code tests
     xvfb xauth xdotool xclip x11-utils     # desktop tests: X server, real input, real clipboard
     openbox                                # desktop tests: a window manager gives dialogs the keyboard
     x11-xserver-utils dbus-daemon weston qt6-wayland  # capture tests: two monitors (xrandr), the portal's bus, Wayland
