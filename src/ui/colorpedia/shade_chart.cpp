@@ -183,7 +183,8 @@ ChartTexts DrawChartTexts(const ShadeFamily& family, qreal pixelRatio) {
     const int nameRoom = ColumnsFor(perRow, family.chartWidth).pitch - 4;
     QFont textFont = DefaultFont();
     textFont.setPixelSize(kTextPixels);
-    // The information first: the widest text sets the sheet's width.
+    // In this order; the information first, as the widest text sets the sheet's width.
+    enum : std::size_t { kInformation, kHeading, kCaption, kFirstName };
     std::vector<TextToDraw> texts;
     texts.reserve(family.swatches.size() + 3);
     texts.emplace_back(Text(family.information), textFont, kTextColour,
@@ -196,9 +197,9 @@ ChartTexts DrawChartTexts(const ShadeFamily& family, qreal pixelRatio) {
         texts.emplace_back(name, NameFont(name, nameRoom), kTextColour);
     }
     auto [sheet, placed] = DrawSheet(texts, pixelRatio);
-    return ChartTexts{std::move(sheet), placed[1],
-                      std::vector<SheetText>(placed.begin() + 3, placed.end()), placed[2],
-                      placed[0]};
+    return ChartTexts{std::move(sheet), placed[kHeading],
+                      std::vector<SheetText>(placed.begin() + kFirstName, placed.end()),
+                      placed[kCaption], placed[kInformation]};
 }
 
 // The family's texts for the painter's device, drawn at their first use and kept.
