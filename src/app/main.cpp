@@ -22,7 +22,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvell-color-picker"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Korvell Color Picker"));
+    // No application display name: Qt would add it to every caption the desktop shows
+    // ("Korvell Color Picker: Colorpedia — Korvell Color Picker"); each window names itself.
     QApplication::setApplicationVersion(QString::fromLatin1(korvell::kVersion));
     // Task switchers and docks match the windows to the desktop entry and its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.korvell.ColorPicker"));

@@ -48,13 +48,18 @@ std::map<QString, QSize> VisibleWindows(qint64 pid) {
     return windows;
 }
 
-bool Shows(const std::map<QString, QSize>& windows, QSize size) {
+// The id of the program's visible window of this size, or an empty text.
+QString WindowOfSize(const std::map<QString, QSize>& windows, QSize size) {
     for (const auto& [id, shown] : windows) {
         if (shown == size) {
-            return true;
+            return id;
         }
     }
-    return false;
+    return {};
+}
+
+bool Shows(const std::map<QString, QSize>& windows, QSize size) {
+    return !WindowOfSize(windows, size).isEmpty();
 }
 
 class StartUpTest : public ::testing::Test {
@@ -122,6 +127,42 @@ TEST_F(StartUpTest, TheSplashComesAloneThenTheMainWindowWithTheIcon) {
         }
     }
     EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+// The captions the desktop shows are the windows' own, with nothing added to them.
+TEST_F(StartUpTest, TheDesktopShowsEachWindowsCaptionExactly) {
+    const QSize main(744, 633);
+    const QSize colorpedia(605, 348);
+    const qint64 pid = m_program.processId();
+    std::map<QString, QSize> windows;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            windows = VisibleWindows(pid);
+            return Shows(windows, main);
+        },
+        15000));
+    const auto caption = [](const QString& id) {
+        return RunTool(QStringLiteral("xprop"),
+                       {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_NAME")})
+            .trimmed()
+            .toStdString();
+    };
+    EXPECT_EQ(caption(WindowOfSize(windows, main)),
+              "_NET_WM_NAME(UTF8_STRING) = \"Korvell Color Picker\"");
+
+    // "Cannot Decide? Launch Colorpedia", which lies at 528-744, 512-525 of the client area.
+    RunTool(QStringLiteral("xdotool"),
+            {QStringLiteral("mousemove"), QStringLiteral("--window"), WindowOfSize(windows, main),
+             QStringLiteral("600"), QStringLiteral("518"), QStringLiteral("click"),
+             QStringLiteral("1")});
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            windows = VisibleWindows(pid);
+            return Shows(windows, colorpedia);
+        },
+        10000));
+    EXPECT_EQ(caption(WindowOfSize(windows, colorpedia)),
+              "_NET_WM_NAME(UTF8_STRING) = \"Korvell Color Picker: Colorpedia\"");
 }
 
 } // namespace
