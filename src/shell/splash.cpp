@@ -43,7 +43,6 @@ void Splash::ShowNow() {
     QPalette background = palette();
     background.setBrush(QPalette::Window, ui->Image1->pixmap());
     setPalette(background);
-    setAutoFillBackground(true);
     ui->Image1->hide();
     show();
     const QDeadlineTimer deadline(250);

@@ -62,6 +62,15 @@ bool Shows(const std::map<QString, QSize>& windows, QSize size) {
     return !WindowOfSize(windows, size).isEmpty();
 }
 
+// What the desktop says of one property of a window, as xprop prints it.
+QString Property(const QString& window, const QString& name) {
+    return RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name}).trimmed();
+}
+
+const QSize kSplash(502, 271);
+const QSize kMain(744, 633);
+const QSize kColorpedia(605, 348);
+
 class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -83,12 +92,22 @@ protected:
         }
     }
 
+    // Waits until the program shows a window of this size; its id, or an empty text.
+    QString WaitForWindowOfSize(QSize size, int timeoutMs) {
+        QString id;
+        WaitFor(
+            [&] {
+                id = WindowOfSize(VisibleWindows(m_program.processId()), size);
+                return !id.isEmpty();
+            },
+            timeoutMs);
+        return id;
+    }
+
     QProcess m_program;
 };
 
 TEST_F(StartUpTest, TheSplashComesAloneThenTheMainWindowWithTheIcon) {
-    const QSize splash(502, 271);
-    const QSize main(744, 633);
     const qint64 pid = m_program.processId();
 
     std::map<QString, QSize> windows;
@@ -99,69 +118,42 @@ TEST_F(StartUpTest, TheSplashComesAloneThenTheMainWindowWithTheIcon) {
         },
         15000));
     EXPECT_EQ(windows.size(), 1u);
-    EXPECT_TRUE(Shows(windows, splash)) << "the first window is the splash";
+    EXPECT_TRUE(Shows(windows, kSplash)) << "the first window is the splash";
 
     // The splash stays alone for its five seconds (checked for four, leaving the timer room).
     QElapsedTimer sinceSplash;
     sinceSplash.start();
     while (sinceSplash.elapsed() < 4000) {
         windows = VisibleWindows(pid);
-        ASSERT_FALSE(Shows(windows, main))
+        ASSERT_FALSE(Shows(windows, kMain))
             << "the main window came during the splash, after " << sinceSplash.elapsed() << " ms";
         QTest::qWait(200);
     }
 
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            windows = VisibleWindows(pid);
-            return Shows(windows, main);
-        },
-        10000));
-    EXPECT_FALSE(Shows(windows, splash)) << "the splash hides when the main window shows";
-    for (const auto& [id, size] : windows) {
-        if (size == main) {
-            const QString icon = RunTool(QStringLiteral("xprop"), {QStringLiteral("-id"), id,
-                                                                   QStringLiteral("_NET_WM_ICON")});
-            EXPECT_TRUE(icon.startsWith(QLatin1String("_NET_WM_ICON(CARDINAL)")))
-                << icon.left(200).toStdString();
-        }
-    }
+    const QString main = WaitForWindowOfSize(kMain, 10000);
+    ASSERT_FALSE(main.isEmpty());
+    EXPECT_FALSE(Shows(VisibleWindows(pid), kSplash))
+        << "the splash hides when the main window shows";
+    const QString icon = Property(main, QStringLiteral("_NET_WM_ICON"));
+    EXPECT_TRUE(icon.startsWith(QLatin1String("_NET_WM_ICON(CARDINAL)")))
+        << icon.left(200).toStdString();
     EXPECT_EQ(m_program.state(), QProcess::Running);
 }
 
 // The captions the desktop shows are the windows' own, with nothing added to them.
 TEST_F(StartUpTest, TheDesktopShowsEachWindowsCaptionExactly) {
-    const QSize main(744, 633);
-    const QSize colorpedia(605, 348);
-    const qint64 pid = m_program.processId();
-    std::map<QString, QSize> windows;
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            windows = VisibleWindows(pid);
-            return Shows(windows, main);
-        },
-        15000));
-    const auto caption = [](const QString& id) {
-        return RunTool(QStringLiteral("xprop"),
-                       {QStringLiteral("-id"), id, QStringLiteral("_NET_WM_NAME")})
-            .trimmed()
-            .toStdString();
-    };
-    EXPECT_EQ(caption(WindowOfSize(windows, main)),
+    const QString main = WaitForWindowOfSize(kMain, 15000);
+    ASSERT_FALSE(main.isEmpty());
+    EXPECT_EQ(Property(main, QStringLiteral("_NET_WM_NAME")).toStdString(),
               "_NET_WM_NAME(UTF8_STRING) = \"Korvell Color Picker\"");
 
     // "Cannot Decide? Launch Colorpedia", which lies at 528-744, 512-525 of the client area.
     RunTool(QStringLiteral("xdotool"),
-            {QStringLiteral("mousemove"), QStringLiteral("--window"), WindowOfSize(windows, main),
-             QStringLiteral("600"), QStringLiteral("518"), QStringLiteral("click"),
-             QStringLiteral("1")});
-    ASSERT_TRUE(WaitFor(
-        [&] {
-            windows = VisibleWindows(pid);
-            return Shows(windows, colorpedia);
-        },
-        10000));
-    EXPECT_EQ(caption(WindowOfSize(windows, colorpedia)),
+            {QStringLiteral("mousemove"), QStringLiteral("--window"), main, QStringLiteral("600"),
+             QStringLiteral("518"), QStringLiteral("click"), QStringLiteral("1")});
+    const QString colorpedia = WaitForWindowOfSize(kColorpedia, 10000);
+    ASSERT_FALSE(colorpedia.isEmpty());
+    EXPECT_EQ(Property(colorpedia, QStringLiteral("_NET_WM_NAME")).toStdString(),
               "_NET_WM_NAME(UTF8_STRING) = \"Korvell Color Picker: Colorpedia\"");
 }
 

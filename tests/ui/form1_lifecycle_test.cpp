@@ -92,9 +92,14 @@ TEST_F(Form1LoadTest, LoadTakesOverASplashShownEarly) {
     early->ShowNow();
     EXPECT_TRUE(early->isVisible());
     EXPECT_TRUE(early->ui->Image1->isVisible());
-    // What the splash shows is its picture, whichever of the two paints it.
-    EXPECT_EQ(early->grab().toImage().convertToFormat(QImage::Format_RGB32),
-              early->ui->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32));
+    // What the splash shows is its picture; the window paints it by itself too, so that it is
+    // not blank while the picture widget waits to be shown.
+    const QImage picture =
+        early->ui->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(early->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
+    early->ui->Image1->hide();
+    EXPECT_EQ(early->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
+    early->ui->Image1->show();
     form->Load(early);
     EXPECT_EQ(form->SplashWindow(), early);
     const QWidgetList windows = QApplication::topLevelWidgets();
