@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the program and the tests need, when any is missing.
-# Runs apt-get directly as root, through sudo otherwise.
+# Installs the Debian packages the build, the program, the tests and the Debian package need, when
+# any is missing. Runs apt-get directly as root, through sudo otherwise.
+# scripts/deps.sh --list prints the packages, one a line, and installs nothing.
 set -euo pipefail
 
 packages=(
@@ -16,8 +17,14 @@ packages=(
     openbox                                # desktop tests: a window manager gives dialogs the keyboard
     x11-xserver-utils dbus-daemon weston qt6-wayland  # capture tests: two monitors (xrandr), the portal's bus, Wayland
     at-spi2-core dbus python3-pyatspi      # desktop tests: the accessibility bus and a client reading it
-    desktop-file-utils appstream dpkg-dev  # install test and the .deb: validators, dpkg-shlibdeps
+    desktop-file-utils appstream           # install test: validators of the desktop entry, AppStream
+    dpkg-dev file binutils                 # the .deb: dpkg-shlibdeps, which needs file; strip
 )
+
+if [ "${1:-}" = --list ]; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
