@@ -28,7 +28,8 @@ constexpr int kNameHeight = 14; // the name's line above its swatch
 constexpr int kSwatchHeight = 20;
 constexpr int kRowPitch = 42; // name, swatch and the gap to the next row
 constexpr int kGapAfterGrid = 10;
-constexpr int kNamePixels = 11; // shrunk to fit when a name is wider than its column
+constexpr int kBottomMargin = 8; // under the information, above the window's foot
+constexpr int kNamePixels = 11;  // shrunk to fit when a name is wider than its column
 constexpr int kSmallestNamePixels = 8;
 constexpr int kTextPixels = 11;
 constexpr int kTextLineGap = 3;
@@ -73,21 +74,6 @@ QFont NameFont(const QString& name, int available) {
 }
 
 } // namespace
-
-std::vector<QRect> ShadeSwatchRects(const ShadeFamily& family) {
-    const int perRow = family.swatchesPerRow > 0 ? family.swatchesPerRow : 5;
-    const Columns columns = ColumnsFor(perRow, family.chartWidth);
-    std::vector<QRect> rects;
-    rects.reserve(family.swatches.size());
-    for (std::size_t i = 0; i < family.swatches.size(); ++i) {
-        const int row = static_cast<int>(i) / perRow;
-        const int column = static_cast<int>(i) % perRow;
-        const int top = kGridTop + row * kRowPitch;
-        const int left = columns.left + column * columns.pitch;
-        rects.emplace_back(left, top + kNameHeight + 2, columns.swatchWidth, kSwatchHeight);
-    }
-    return rects;
-}
 
 namespace {
 
@@ -142,6 +128,66 @@ struct TextToDraw {
     QColor colour;
 };
 
+QFont InformationFont() {
+    QFont font = DefaultFont();
+    font.setPixelSize(kTextPixels);
+    return font;
+}
+
+// Where the parts of a family's chart lie. Each window's height is fixed while the families
+// hold from 7 to 38 swatches: the space between heading, rows and information grows so that
+// the content reaches the foot of the window instead of leaving a blank band under it.
+struct ChartLayout {
+    int perRow = 5;
+    int gridTop = kGridTop;
+    int rowPitch = kRowPitch;
+    int captionTop = 0; // "Color Information:"
+};
+
+ChartLayout LayOut(const ShadeFamily& family) {
+    ChartLayout layout;
+    layout.perRow = family.swatchesPerRow > 0 ? family.swatchesPerRow : 5;
+    const int count = static_cast<int>(family.swatches.size());
+    const int rows = std::max(1, (count + layout.perRow - 1) / layout.perRow);
+    const auto gridBottom = [&] {
+        return layout.gridTop + (rows - 1) * layout.rowPitch + kNameHeight + 2 + kSwatchHeight + 1;
+    };
+    layout.captionTop = gridBottom() + kGapAfterGrid;
+
+    const int textHeight =
+        TextToDraw(QStringLiteral("Color Information:"), DefaultFont(true), kTextColour)
+            .Box()
+            .height() +
+        kTextLineGap +
+        TextToDraw(Text(family.information), InformationFont(), kTextColour,
+                   family.chartWidth - 2 * kMargin)
+            .Box()
+            .height();
+    const int foot = std::min(family.clientHeight, family.chartHeight) - kBottomMargin;
+    const int spare = foot - (layout.captionTop + textHeight);
+    if (spare <= 0) {
+        return layout;
+    }
+    // Shared by the gap under the rule, the gaps between rows and the gap above the information;
+    // what does not divide evenly goes to the last.
+    const int gaps = rows + 1;
+    const int share = spare / gaps;
+    layout.gridTop += share;
+    layout.rowPitch += share;
+    layout.captionTop = gridBottom() + kGapAfterGrid + share + spare % gaps;
+    return layout;
+}
+
+// A family's layout, worked out at its first use and kept.
+const ChartLayout& LayoutOf(const ShadeFamily& family) {
+    static std::map<const ShadeFamily*, ChartLayout> laidOut;
+    auto found = laidOut.find(&family);
+    if (found == laidOut.end()) {
+        found = laidOut.emplace(&family, LayOut(family)).first;
+    }
+    return found->second;
+}
+
 // Places the texts in shelves as wide as the widest and draws them into one sheet.
 std::pair<QImage, std::vector<SheetText>> DrawSheet(const std::vector<TextToDraw>& texts,
                                                     qreal pixelRatio) {
@@ -181,8 +227,7 @@ std::pair<QImage, std::vector<SheetText>> DrawSheet(const std::vector<TextToDraw
 ChartTexts DrawChartTexts(const ShadeFamily& family, qreal pixelRatio) {
     const int perRow = family.swatchesPerRow > 0 ? family.swatchesPerRow : 5;
     const int nameRoom = ColumnsFor(perRow, family.chartWidth).pitch - 4;
-    QFont textFont = DefaultFont();
-    textFont.setPixelSize(kTextPixels);
+    const QFont textFont = InformationFont();
     // In this order; the information first, as the widest text sets the sheet's width.
     enum : std::size_t { kInformation, kHeading, kCaption, kFirstName };
     std::vector<TextToDraw> texts;
@@ -217,6 +262,21 @@ const ChartTexts& TextsFor(const ShadeFamily& family, const QPainter& painter) {
 
 } // namespace
 
+std::vector<QRect> ShadeSwatchRects(const ShadeFamily& family) {
+    const ChartLayout& layout = LayoutOf(family);
+    const Columns columns = ColumnsFor(layout.perRow, family.chartWidth);
+    std::vector<QRect> rects;
+    rects.reserve(family.swatches.size());
+    for (std::size_t i = 0; i < family.swatches.size(); ++i) {
+        const int row = static_cast<int>(i) / layout.perRow;
+        const int column = static_cast<int>(i) % layout.perRow;
+        const int top = layout.gridTop + row * layout.rowPitch;
+        const int left = columns.left + column * columns.pitch;
+        rects.emplace_back(left, top + kNameHeight + 2, columns.swatchWidth, kSwatchHeight);
+    }
+    return rects;
+}
+
 int PaintShadeChart(QPainter& painter, const ShadeFamily& family) {
     const ChartTexts& texts = TextsFor(family, painter);
     painter.save();
@@ -235,7 +295,6 @@ int PaintShadeChart(QPainter& painter, const ShadeFamily& family) {
     // outside it, which keeps pale swatches visible on the white ground and leaves every pixel
     // of the swatch itself at its exact value.
     const std::vector<QRect> swatches = ShadeSwatchRects(family);
-    int gridBottom = kGridTop;
     for (std::size_t i = 0; i < swatches.size(); ++i) {
         const QRect& rect = swatches[i];
         const QSize name = texts.names[i].box;
@@ -244,11 +303,10 @@ int PaintShadeChart(QPainter& painter, const ShadeFamily& family) {
                     {centre - name.width() / 2, rect.top() - 2 - name.height()});
         painter.fillRect(rect.adjusted(-1, -1, 1, 1), kFrameColour);
         painter.fillRect(rect, FromPacked(family.swatches[i].value));
-        gridBottom = rect.bottom() + 2;
     }
 
     // The information text.
-    int y = gridBottom + kGapAfterGrid;
+    int y = LayoutOf(family).captionTop;
     texts.Paint(painter, texts.caption, {kMargin, y});
     y += texts.caption.box.height() + kTextLineGap;
     texts.Paint(painter, texts.information, {kMargin, y});

@@ -181,6 +181,9 @@ TEST_P(ShadeFamilyTest, ContentEndsInsideTheWindow) {
     const ShadeChart chart = DrawShadeChart(family);
     const int visible = std::min(family.clientHeight, family.chartHeight);
     EXPECT_LE(chart.contentBottom, visible);
+    // The window's height is fixed: the content fills it down to a narrow margin, leaving no
+    // blank band under the information text.
+    EXPECT_GE(chart.contentBottom, visible - 12) << "blank under the content";
     EXPECT_GT(chart.contentBottom, chart.swatches.back().bottom());
     // Below the content the picture is blank ground.
     for (int y = chart.contentBottom; y < chart.image.height(); y += 3) {
