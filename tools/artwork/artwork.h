@@ -72,11 +72,13 @@ QLinearGradient LogoColourRun(qreal left, qreal right);
 // "2.0.0" -> "2.0": the version mark beside the title.
 QString ShortVersion(const QString& version);
 
-QImage Banner(const QString& version, bool withHelpButton);
-QImage Splash(const QString& version);
-QImage ProgramIcon1();     // 16 x 16, opaque: a framed landscape
-QImage CrossHairPicture(); // 16 x 16 with alpha: the capture button's picture
-QImage LandscapePicture(); // 16 x 16 with alpha: the picture-load button's picture
-QImage HandCursor();       // 32 x 32 with alpha, hot spot (13, 5)
+// The pictures the windows show, drawn for a pixel ratio: at 2 the same drawing with twice the
+// pixels each way, for screens of high density (the picture's size in the window stays the same).
+QImage Banner(const QString& version, bool withHelpButton, int pixelRatio = 1);
+QImage Splash(const QString& version, int pixelRatio = 1);
+QImage ProgramIcon1();                       // 16 x 16, opaque: a framed landscape
+QImage CrossHairPicture(int pixelRatio = 1); // 16 x 16 with alpha: the capture button's picture
+QImage LandscapePicture(int pixelRatio = 1); // 16 x 16 with alpha: the picture-load button's
+QImage HandCursor();                         // 32 x 32 with alpha, hot spot (13, 5)
 
 } // namespace korvell::artwork

@@ -46,15 +46,17 @@ void DrawHelpTab(QPainter& painter) {
 
 } // namespace
 
-QImage Banner(const QString& version, bool withHelpButton) {
-    QImage image(kBannerWidth, kBannerHeight, QImage::Format_RGB32);
+QImage Banner(const QString& version, bool withHelpButton, int pixelRatio) {
+    QImage image(kBannerWidth * pixelRatio, kBannerHeight * pixelRatio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(pixelRatio); // the painter draws in the banner's own pixels
+    const QRect whole(0, 0, kBannerWidth, kBannerHeight);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
 
     QLinearGradient ground(0, 0, 0, kBannerHeight);
     ground.setColorAt(0.0, QColor(255, 255, 255));
     ground.setColorAt(1.0, QColor(233, 239, 248));
-    painter.fillRect(image.rect(), ground);
+    painter.fillRect(whole, ground);
 
     // A faint glow of the logo colours towards the right, and big loops fading into it.
     const struct {
@@ -73,7 +75,7 @@ QImage Banner(const QString& version, bool withHelpButton) {
         outer.setAlphaF(0.0f);
         gradient.setColorAt(0.0, inner);
         gradient.setColorAt(1.0, outer);
-        painter.fillRect(image.rect(), gradient);
+        painter.fillRect(whole, gradient);
     }
     painter.setOpacity(0.13);
     painter.drawImage(QRectF(776, -46, 150, 150), LoopsImage(300, LogoStyle::Large));
@@ -82,7 +84,7 @@ QImage Banner(const QString& version, bool withHelpButton) {
     // Bottom rule in the logo colours.
     painter.fillRect(QRectF(0, kBannerHeight - 3, kBannerWidth, 3), LogoColourRun(0, kBannerWidth));
 
-    painter.drawImage(QPointF(8, 5), LogoImage(50));
+    painter.drawImage(QRectF(8, 5, 50, 50), LogoImage(50 * pixelRatio));
 
     const TextStyle titleStyle{Face::Black, 25};
     const QString title = QStringLiteral("Korvell Color Picker");
@@ -109,6 +111,7 @@ QImage Banner(const QString& version, bool withHelpButton) {
         DrawHelpTab(painter);
     }
     painter.end();
+    image.setDevicePixelRatio(1);
     return image;
 }
 

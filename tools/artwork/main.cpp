@@ -109,12 +109,18 @@ int main(int argc, char** argv) {
     }
     ok &=
         out.Bytes(QStringLiteral("icons/scalable/%1.svg").arg(iconName), LogoSvg(LogoStyle::Large));
-    ok &= out.Image(QStringLiteral("banner.jpg"), Banner(version, true), 92);
-    ok &= out.Image(QStringLiteral("colorpedia_banner.jpg"), Banner(version, false), 92);
-    ok &= out.Image(QStringLiteral("splash.jpg"), Splash(version), 92);
+    // The windows' pictures once per pixel ratio; the "@2x" ones serve screens of high density.
+    for (const int ratio : {1, 2}) {
+        const QString suffix = ratio == 1 ? QString() : QStringLiteral("@%1x").arg(ratio);
+        ok &=
+            out.Image(QStringLiteral("banner%1.jpg").arg(suffix), Banner(version, true, ratio), 92);
+        ok &= out.Image(QStringLiteral("colorpedia_banner%1.jpg").arg(suffix),
+                        Banner(version, false, ratio), 92);
+        ok &= out.Image(QStringLiteral("splash%1.jpg").arg(suffix), Splash(version, ratio), 92);
+        ok &= out.Image(QStringLiteral("crosshair16%1.png").arg(suffix), CrossHairPicture(ratio));
+        ok &= out.Image(QStringLiteral("landscape16%1.png").arg(suffix), LandscapePicture(ratio));
+    }
     ok &= out.Image(QStringLiteral("icon1.png"), ProgramIcon1());
-    ok &= out.Image(QStringLiteral("crosshair16.png"), CrossHairPicture());
-    ok &= out.Image(QStringLiteral("landscape16.png"), LandscapePicture());
     ok &= out.Image(QStringLiteral("hand.png"), HandCursor());
     return ok ? 0 : 1;
 }

@@ -7,8 +7,10 @@ namespace korvell::artwork {
 
 namespace {
 
-QImage Transparent(int size) {
-    QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
+// A square picture of `size` of its own pixels, with pixelRatio device pixels to each.
+QImage Transparent(int size, int pixelRatio = 1) {
+    QImage image(size * pixelRatio, size * pixelRatio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(pixelRatio);
     image.fill(Qt::transparent);
     return image;
 }
@@ -46,18 +48,19 @@ QImage ProgramIcon1() {
     return image;
 }
 
-QImage LandscapePicture() {
-    QImage image = Transparent(16);
+QImage LandscapePicture(int pixelRatio) {
+    QImage image = Transparent(16, pixelRatio);
     QPainter painter(&image);
     painter.fillRect(0, 1, 16, 14, QColor(110, 72, 34));
     painter.fillRect(1, 2, 14, 12, QColor(236, 226, 204));
     DrawLandscape(painter, QRect(2, 3, 12, 10));
     painter.end();
+    image.setDevicePixelRatio(1);
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage CrossHairPicture() {
-    QImage image = Transparent(16);
+QImage CrossHairPicture(int pixelRatio) {
+    QImage image = Transparent(16, pixelRatio);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor dark(122, 86, 8);
@@ -77,6 +80,7 @@ QImage CrossHairPicture() {
     painter.fillRect(13, 7, 3, 2, dark);
     painter.fillRect(7, 7, 2, 2, dark);
     painter.end();
+    image.setDevicePixelRatio(1);
     return image.convertToFormat(QImage::Format_ARGB32);
 }
 

@@ -18,11 +18,12 @@ QColor WithAlpha(QColor colour, float alpha) {
 // Deep night ground lit by large soft lights in the logo colours, out-of-focus highlights and a
 // fine grain: the look of a photograph of coloured lights.
 void DrawBackground(QPainter& painter, QImage& image) {
+    const QRect whole(0, 0, kSplashWidth, kSplashHeight);
     QLinearGradient night(0, 0, kSplashWidth, kSplashHeight);
     night.setColorAt(0.0, QColor(16, 22, 58));
     night.setColorAt(0.55, QColor(26, 24, 72));
     night.setColorAt(1.0, QColor(44, 14, 58));
-    painter.fillRect(image.rect(), night);
+    painter.fillRect(whole, night);
 
     painter.setCompositionMode(QPainter::CompositionMode_Screen);
     const struct {
@@ -40,7 +41,7 @@ void DrawBackground(QPainter& painter, QImage& image) {
         gradient.setColorAt(0.0, WithAlpha(light.colour, light.strength));
         gradient.setColorAt(0.5, WithAlpha(light.colour, light.strength * 0.35f));
         gradient.setColorAt(1.0, WithAlpha(light.colour, 0.0f));
-        painter.fillRect(image.rect(), gradient);
+        painter.fillRect(whole, gradient);
     }
 
     // Out-of-focus highlights.
@@ -126,8 +127,9 @@ void DrawBadge(QPainter& painter, const QRectF& box, const QString& label, bool 
 
 } // namespace
 
-QImage Splash(const QString& version) {
-    QImage image(kSplashWidth, kSplashHeight, QImage::Format_RGB32);
+QImage Splash(const QString& version, int pixelRatio) {
+    QImage image(kSplashWidth * pixelRatio, kSplashHeight * pixelRatio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(pixelRatio); // the painter draws in the splash's own pixels
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     DrawBackground(painter, image);
@@ -147,7 +149,7 @@ QImage Splash(const QString& version) {
                               22 + i);
         painter.fillPath(shadow, QColor(0, 0, 16, 22));
     }
-    painter.drawImage(QPointF(26, 66), LogoImage(104));
+    painter.drawImage(QRectF(26, 66, 104, 104), LogoImage(104 * pixelRatio));
 
     // Title and version mark.
     const QString title = QStringLiteral("Korvell Color Picker");
@@ -205,6 +207,7 @@ QImage Splash(const QString& version) {
                               {Face::Regular, 10.5}, QPointF(12, kSplashHeight - 7.5)),
                      QColor(200, 208, 228));
     painter.end();
+    image.setDevicePixelRatio(1);
     return image;
 }
 
