@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config       # build tools
-    qt6-base-dev libgl-dev libxcb1-dev     # Qt 6 Widgets and the X11 calls behind screen capture
+    qt6-base-dev libgl-dev libxcb1-dev libxcb-randr0-dev  # Qt 6 Widgets, the X11 calls behind capture
     fonts-dejavu-core fonts-liberation2    # the fonts the window's classic faces map to
     libgtest-dev libgmock-dev              # unit and window tests
     libbenchmark-dev                       # benchmarks
@@ -17,6 +17,9 @@ packages=(
     openbox                                # desktop tests: a window manager gives dialogs the keyboard
     x11-xserver-utils dbus-daemon weston qt6-wayland  # capture tests: two monitors (xrandr), the portal's bus, Wayland
     at-spi2-core dbus python3-pyatspi      # desktop tests: the accessibility bus and a client reading it
+    sway swaybg xwayland grim wtype wl-clipboard slurp  # real Wayland desktop tests: compositor, background, X clients, input, screenshots
+    xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire-bin  # its real portal (-wlr needs PipeWire, -gtk the Access dialog)
+    libwayland-dev                         # wayland-scanner and the client library of the tests' virtual pointer
     desktop-file-utils appstream           # install test: validators of the desktop entry, AppStream
     dpkg-dev file binutils                 # the .deb: dpkg-shlibdeps, which needs file; strip
 )

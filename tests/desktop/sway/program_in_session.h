@@ -1,0 +1,235 @@
+#pragma once
+
+// The real korvell-color-picker started inside a SwaySession as its user starts it, watched and
+// driven from outside: its windows from sway's tree, what they show through grim.
+
+#include "sway_session.h"
+#include "test_paths.h"
+
+#include <QDeadlineTimer>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <optional>
+#include <vector>
+
+namespace korvell::test {
+
+inline constexpr const char* kProgramTitle = "Korvell Color Picker";
+inline const QSize kMainWindowSize(744, 633);
+
+// Places inside the main window's client area, from its layout (form1.ui).
+inline const QPoint kCaptureButtonCentre(16 + 337 / 2, 288 + 33 / 2); // cmdScreen
+inline const QRect kContainerDrawingArea(18, 90, 708, 132);            // p1 inside its border
+inline const QPoint kFinalColourCentre(648 + 73 / 2, 368 + 82 / 2);   // PicView
+
+// Waits until `condition` holds; false at the deadline.
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QThread::msleep(100);
+    }
+    return true;
+}
+
+// Whether `condition` holds at every look for `forMs`.
+inline bool HoldsFor(const std::function<bool()>& condition, int forMs) {
+    const QDeadlineTimer deadline(forMs);
+    while (!deadline.hasExpired()) {
+        if (!condition()) {
+            return false;
+        }
+        QThread::msleep(100);
+    }
+    return condition();
+}
+
+// How the program meets the desktop.
+struct ProgramSetup {
+    const char* name;     // for the test's name
+    const char* platform; // QT_QPA_PLATFORM: "wayland", or "xcb" for Xwayland
+    bool display = true;  // DISPLAY set (as on every desktop that runs Xwayland)
+    QStringList arguments = {};
+};
+
+inline std::string SetupName(const ::testing::TestParamInfo<ProgramSetup>& info) {
+    return info.param.name;
+}
+
+inline void PrintTo(const ProgramSetup& setup, std::ostream* out) {
+    *out << setup.name << " (QT_QPA_PLATFORM=" << setup.platform
+         << (setup.display ? "" : ", no DISPLAY") << ")";
+}
+
+class ProgramInSession {
+public:
+    ProgramInSession(const SwaySession& session, const ProgramSetup& setup)
+        : m_session(session), m_logName(QStringLiteral("korvell-%1").arg(++Counter())) {
+        QProcessEnvironment environment = session.ClientEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(setup.platform));
+        if (!setup.display) {
+            environment.remove(QStringLiteral("DISPLAY"));
+        }
+        m_process = session.Start(QString::fromLatin1(kProgramDir) +
+                                      QStringLiteral("/korvell-color-picker"),
+                                  setup.arguments, environment, m_logName);
+    }
+
+    ~ProgramInSession() {
+        if (m_process->state() != QProcess::NotRunning) {
+            m_process->terminate();
+            if (!m_process->waitForFinished(3000)) {
+                m_process->kill();
+                m_process->waitForFinished(3000);
+            }
+        }
+    }
+
+    qint64 Pid() const { return m_process->processId(); }
+    bool Running() const { return m_process->state() == QProcess::Running; }
+    QString Log() const { return m_session.LogTail(m_logName); }
+
+    std::vector<SwayView> Windows() const {
+        std::vector<SwayView> mine;
+        for (const SwayView& view : m_session.Views()) {
+            if (view.pid == Pid()) {
+                mine.push_back(view);
+            }
+        }
+        return mine;
+    }
+
+    std::optional<SwayView> MainWindow() const {
+        for (const SwayView& view : Windows()) {
+            if (view.name == QLatin1String(kProgramTitle) && view.rect.size() == kMainWindowSize) {
+                return view;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // A message box: a window with the program's caption that is not the main window.
+    std::optional<SwayView> MessageBox() const {
+        for (const SwayView& view : Windows()) {
+            if (view.name == QLatin1String(kProgramTitle) && view.rect.size() != kMainWindowSize) {
+                return view;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The frozen desktop: a window of ours over the whole output.
+    bool OverlayShown() const {
+        for (const SwayView& view : Windows()) {
+            if (view.fullscreen ||
+                view.rect.contains(QRect(0, 0, kOutputWidth, kOutputHeight))) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The main window alone, back after a capture: shown, and nothing of ours over the desktop.
+    bool BackAlone() const { return MainWindow().has_value() && !OverlayShown(); }
+
+    // Waits out the splash for the main window; its place on the output.
+    std::optional<QRect> WaitForMainWindow(int timeoutMs = 25000) const {
+        std::optional<QRect> place;
+        WaitUntil(
+            [&] {
+                if (const std::optional<SwayView> main = MainWindow()) {
+                    place = main->rect;
+                }
+                return place.has_value() || !Running();
+            },
+            timeoutMs);
+        return place;
+    }
+
+    QPoint CaptureButton() const { return Origin() + kCaptureButtonCentre; }
+    QRect Container() const { return kContainerDrawingArea.translated(Origin()); }
+    QPoint FinalColour() const { return Origin() + kFinalColourCentre; }
+
+    // Moves the main window to `place` as the user would drag it; true when it went there.
+    bool MoveMainWindowTo(QPoint place) const {
+        return m_session.Swaymsg(QStringLiteral("[pid=%1 title=\"^%2$\"] move absolute position "
+                                                "%3 %4")
+                                     .arg(Pid())
+                                     .arg(QLatin1String(kProgramTitle))
+                                     .arg(place.x())
+                                     .arg(place.y())) &&
+               WaitUntil(
+                   [&] {
+                       const std::optional<SwayView> main = MainWindow();
+                       return main && main->rect.topLeft() == place;
+                   },
+                   3000);
+    }
+
+private:
+    static int& Counter() {
+        static int counter = 0;
+        return counter;
+    }
+
+    QPoint Origin() const {
+        const std::optional<SwayView> main = MainWindow();
+        return main ? main->rect.topLeft() : QPoint();
+    }
+
+    const SwaySession& m_session;
+    QString m_logName;
+    std::unique_ptr<QProcess> m_process;
+};
+
+// Where the zoom the program starts with (100) copies from for a pointer at `pointer`: 590 x 66
+// screen pixels centred on it, stretched over the 708 x 132 drawing area, each drawn pixel
+// taking the screen pixel under its centre.
+inline QPoint CopiedFrom(QPoint pointer, int column, int row) {
+    constexpr int width = 590;
+    constexpr int height = 66;
+    const QPoint corner(pointer.x() - width / 2, pointer.y() - height / 2);
+    return corner + QPoint((2 * column + 1) * width / (2 * kContainerDrawingArea.width()),
+                           (2 * row + 1) * height / (2 * kContainerDrawingArea.height()));
+}
+
+// Compares what the container shows with the background around `pointer`: empty when every
+// pixel is the one expected, else how many differ and where the first came from.
+inline std::string ContainerMismatch(const QImage& shown, QPoint pointer) {
+    if (shown.size() != kContainerDrawingArea.size()) {
+        return "could not read the container";
+    }
+    int wrong = 0;
+    std::string first;
+    for (int row = 0; row < shown.height(); ++row) {
+        for (int column = 0; column < shown.width(); ++column) {
+            const QPoint expected = CopiedFrom(pointer, column, row);
+            const QRgb pixel = shown.pixel(column, row);
+            if (pixel == DesktopPixel(expected.x(), expected.y())) {
+                continue;
+            }
+            if (wrong++ == 0) {
+                const QPoint came = DesktopPlaceOf(pixel);
+                first = "container pixel (" + std::to_string(column) + "," + std::to_string(row) +
+                        ") should show desktop (" + std::to_string(expected.x()) + "," +
+                        std::to_string(expected.y()) + ") but shows #" +
+                        QString::number(pixel & 0xffffff, 16).toStdString() +
+                        " (desktop " + std::to_string(came.x()) + "," +
+                        std::to_string(came.y()) + " if it is the background)";
+            }
+        }
+    }
+    return wrong == 0 ? std::string()
+                      : std::to_string(wrong) + " of " +
+                            std::to_string(shown.width() * shown.height()) +
+                            " pixels differ; " + first;
+}
+
+} // namespace korvell::test
