@@ -26,7 +26,7 @@ constexpr std::array<Source, SysColour::Count> kSources{
     Role(QPalette::WindowText),                     // 7 menu text
     Role(QPalette::Text),                           // 8 window text
     Role(QPalette::HighlightedText),                // 9 caption text
-    Role(QPalette::Button),                         // 10 active border
+    Role(QPalette::Shadow),                         // 10 active border (dark: text on white uses it)
     Role(QPalette::Button, QPalette::Inactive),     // 11 inactive border
     Role(QPalette::Dark),                           // 12 application workspace
     Role(QPalette::Highlight),                      // 13 highlight

@@ -7,6 +7,7 @@
 #include "ui/accessibility/accessible_controls.h"
 
 #include <QCursor>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,7 +36,29 @@ void StyleAsLink(QLabel* link, QFont font, const QColor& colour) {
     link->setCursor(HandCursor());
 }
 
+void LinkLabel::focusInEvent(QFocusEvent* event) {
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+        m_showFocus = true;
+        break;
+    case Qt::ActiveWindowFocusReason:
+        // The window (re)gained the focus: the frame stays as the user last saw it, hidden when
+        // the window has just opened.
+        break;
+    default:
+        m_showFocus = false;
+        break;
+    }
+    QLabel::focusInEvent(event);
+}
+
 void LinkLabel::keyPressEvent(QKeyEvent* event) {
+    if (!m_showFocus) {
+        m_showFocus = true; // the user is at the keyboard: show where its keys go
+        update();
+    }
     const int key = event->key();
     const bool activates = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
     // Keypad Enter comes with the keypad modifier; any other modifier is someone else's shortcut.
@@ -52,7 +75,7 @@ void LinkLabel::keyPressEvent(QKeyEvent* event) {
 
 void LinkLabel::paintEvent(QPaintEvent* event) {
     QLabel::paintEvent(event);
-    if (!hasFocus()) {
+    if (!hasFocus() || !m_showFocus) {
         return;
     }
     // Dotted, in the link's own colour, just inside the label.

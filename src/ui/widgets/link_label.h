@@ -7,8 +7,9 @@ namespace korvell {
 
 // A text label that acts as a command: a left-button press and release on it is one Click, and
 // so is Enter or Space while it has the keyboard focus, which it takes with Tab only (a click
-// leaves the focus where it was). A dotted frame shows the focus. Link styling (underline,
-// colour, hand cursor) is set by the window that places it.
+// leaves the focus where it was). A dotted frame shows the focus once the keyboard has moved it
+// there or acted on the link, not when the focus merely lands on it as its window opens. Link
+// styling (underline, colour, hand cursor) is set by the window that places it.
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ signals:
     void Click();
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -30,6 +32,7 @@ protected:
 
 private:
     bool m_pressed = false;
+    bool m_showFocus = false; // the keyboard brought the focus here
 };
 
 // The pointing hand shown over every link of the program.

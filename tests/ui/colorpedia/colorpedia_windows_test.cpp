@@ -3,8 +3,8 @@
 #include "platform/system_colours.h"
 #include "ui/colorpedia/colorpedia.h"
 #include "ui/colorpedia/colorpedia_windows.h"
-#include "ui/colorpedia/shade_chart_data.h"
 #include "ui/colorpedia/shade_chart.h"
+#include "ui/colorpedia/shade_chart_data.h"
 #include "ui/colorpedia/shade_window.h"
 #include "ui/widgets/link_label.h"
 
@@ -15,6 +15,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -190,6 +192,69 @@ TEST_F(ColorpediaTest, LinksFollowTheFamilyTable) {
         EXPECT_EQ(Packed(link->palette().color(QPalette::WindowText)),
                   static_cast<unsigned>(expected));
     }
+}
+
+// The contrast of a colour against white, as the ratio of the two relative luminances: 1 for
+// white itself, 21 for black.
+double ContrastWithWhite(const QColor& colour) {
+    const auto linear = [](double channel) {
+        channel /= 255.0;
+        return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    const double luminance = 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) +
+                             0.0722 * linear(colour.blue());
+    return 1.05 / (luminance + 0.05);
+}
+
+// With the desktop's own system colours, no link of the white page is paler than the palest of
+// the family colours it shows anyway (the yellow one): the link drawn in a system colour, "View
+// White Color Shades", included.
+TEST(ColorpediaLinkColours, EveryLinkReadsOnTheWhitePage) {
+    InstallFontSubstitutions();
+    QtSystemColours desktop;
+    ColorpediaWindows windows(desktop, {});
+    Colorpedia* page = windows.ShowColorpedia();
+    double palestFamilyColour = 21;
+    for (const ShadeFamily& family : ShadeFamilies()) {
+        if (!IsSystemColourReference(family.linkColour)) {
+            palestFamilyColour =
+                std::min(palestFamilyColour, ContrastWithWhite(ToQColor(family.linkColour)));
+        }
+    }
+    for (const ShadeFamily& family : ShadeFamilies()) {
+        auto* link = page->findChild<LinkLabel*>(Text(family.linkName));
+        ASSERT_NE(link, nullptr) << family.linkName;
+        const QColor colour = link->palette().color(QPalette::WindowText);
+        EXPECT_GE(ContrastWithWhite(colour), palestFamilyColour)
+            << family.linkName << " drawn in " << colour.name().toStdString();
+    }
+}
+
+// Whether a link shows its dotted focus frame: the frame is the only thing drawn in the link's
+// top row of pixels.
+bool ShowsFocusFrame(LinkLabel* link) {
+    const QImage shot = link->grab().toImage();
+    const QColor colour = link->palette().color(QPalette::WindowText);
+    for (int x = 0; x < shot.width(); ++x) {
+        if (shot.pixelColor(x, 0) == colour) {
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(ColorpediaTest, TheFocusFrameWaitsForTheKeyboard) {
+    Colorpedia* page = Open();
+    QApplication::setActiveWindow(page);
+    auto* focused = qobject_cast<LinkLabel*>(QApplication::focusWidget());
+    ASSERT_NE(focused, nullptr) << "a link takes the focus as the page opens";
+    EXPECT_FALSE(ShowsFocusFrame(focused)) << focused->objectName().toStdString();
+
+    QTest::keyClick(page, Qt::Key_Tab);
+    auto* tabbedTo = qobject_cast<LinkLabel*>(QApplication::focusWidget());
+    ASSERT_NE(tabbedTo, nullptr);
+    ASSERT_NE(tabbedTo, focused);
+    EXPECT_TRUE(ShowsFocusFrame(tabbedTo)) << tabbedTo->objectName().toStdString();
 }
 
 TEST_F(ColorpediaTest, TwoClicksOnEachLinkOpenOneWindowEach) {
