@@ -449,6 +449,14 @@ protected:
         LoadThrough("Label9", Fixture("wide.jpg")); // colours off the web-safe levels
         SetBars(10, 130, 250);
     }
+
+    // How many pixels of the switch's caption lie beyond the link: a link is sized to its text,
+    // whichever caption it shows.
+    int SwitchCaptionOverflow() const {
+        const QLabel* label = form->ui->Label12;
+        return label->fontMetrics().horizontalAdvance(label->text()) -
+               label->contentsRect().width();
+    }
 };
 
 TEST_F(Form1WebSafeTest, OnConvertsEveryPixelAndOffRestoresThePictureWithoutTouchingTheColour) {
@@ -461,6 +469,7 @@ TEST_F(Form1WebSafeTest, OnConvertsEveryPixelAndOffRestoresThePictureWithoutTouc
 
     Click("Label12");
     EXPECT_EQ(SwitchCaption(), "Switch WebSafe Colors To OFF");
+    EXPECT_LE(SwitchCaptionOverflow(), 0) << "the caption is cut off";
     EXPECT_EQ(form->focusWidget(), Container());
     EXPECT_EQ(Backup()->BackgroundPicture(), original);
     const QImage converted = Container()->Image();
@@ -493,6 +502,7 @@ TEST_F(Form1WebSafeTest, OnConvertsEveryPixelAndOffRestoresThePictureWithoutTouc
 
     Click("Label12");
     EXPECT_EQ(SwitchCaption(), "Switch WebSafe Colors To ON");
+    EXPECT_LE(SwitchCaptionOverflow(), 0) << "the caption is cut off";
     EXPECT_EQ(Container()->Image(), original);
     EXPECT_EQ(Container()->BackgroundPicture(), original);
     EXPECT_FALSE(Backup()->HasBackgroundPicture());

@@ -166,6 +166,7 @@ void Form1::SwitchWebSafeColors() {
         }
         container->ImageChanged();
         ui->Label12->setText(QString::fromLatin1(kWebSafeOnCaption));
+        ui->Label12->adjustSize(); // a link is as wide as its caption, which just grew
         return;
     }
     // Whatever replaced the container's content since the switch went on (a capture, a loaded
@@ -175,6 +176,7 @@ void Form1::SwitchWebSafeColors() {
         ui->p2->RemoveBackgroundPicture();
     }
     ui->Label12->setText(QString::fromLatin1(kWebSafeOffCaption));
+    ui->Label12->adjustSize();
 }
 
 } // namespace korvell
