@@ -1,10 +1,13 @@
 #include "shell/splash.h"
 #include "ui_splash.h"
 
+#include "shell/artwork_pictures.h"
 #include "shell/window_placement.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QIcon>
+#include <QIconEngine>
 #include <QPalette>
 #include <QPixmap>
 #include <QThread>
@@ -13,16 +16,40 @@
 
 namespace korvell {
 
+namespace {
+
+// An icon with no pictures at all. An empty QIcon does not serve: a window without an icon of its
+// own shows the application's, and the desktop would give the splash the program icon.
+class NoPicturesIconEngine final : public QIconEngine {
+public:
+    void paint(QPainter*, const QRect&, QIcon::Mode, QIcon::State) override {}
+    QPixmap pixmap(const QSize&, QIcon::Mode, QIcon::State) override { return {}; }
+    QPixmap scaledPixmap(const QSize&, QIcon::Mode, QIcon::State, qreal) override { return {}; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {}; }
+    bool isNull() override { return false; }
+    QIconEngine* clone() const override { return new NoPicturesIconEngine; }
+};
+
+} // namespace
+
 Splash::Splash(std::function<void()> showMain)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
       ui(std::make_unique<Ui::Splash>()), m_showMain(std::move(showMain)) {
     ui->setupUi(this);
+    const QImage picture = ArtworkImage(QStringLiteral(":/artwork/splash.jpg"));
+    if (!picture.isNull()) {
+        ui->Image1->setPixmap(QPixmap::fromImage(picture));
+    }
     setWindowTitle(QString());
-    setWindowIcon(QIcon()); // the splash carries no icon
+    setWindowIcon(QIcon(new NoPicturesIconEngine)); // the splash carries no icon
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kShownMs);
-    connect(Timer1, &QTimer::timeout, this, &Splash::Timer1Timer);
+    // A coarse timer may fire up to a twentieth of its interval early, which would cut the
+    // splash short.
+    Timer1->setTimerType(Qt::PreciseTimer);
+    connect(Timer1, &QTimer::timeout, this, &Splash::Timer1Tick);
+    m_sinceCreated.start();
     Timer1->start();
 }
 
@@ -52,6 +79,16 @@ void Splash::ShowNow() {
     }
     ui->Image1->show();
     QCoreApplication::processEvents(); // the paint the exposure asked for
+}
+
+void Splash::Timer1Tick() {
+    // Even a precise timer is no promise: the splash never ends before its time.
+    const qint64 left = kShownMs - m_sinceCreated.elapsed();
+    if (left > 0) {
+        Timer1->start(static_cast<int>(left));
+        return;
+    }
+    Timer1Timer();
 }
 
 void Splash::Timer1Timer() {

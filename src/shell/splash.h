@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QWidget>
 
 #include <functional>
@@ -16,7 +17,7 @@ namespace korvell {
 // The splash window: the splash picture alone, without frame or caption, centred, kept out of the
 // taskbar. Its timer runs from creation; the first tick hides the splash, shows the main window
 // (through `showMain`) and stops the timer for good. The splash then stays loaded but hidden.
-// Clicks and keys on it do nothing.
+// Clicks and keys on it do nothing. It is never on the screen for less than its five seconds.
 class Splash : public QWidget {
     Q_OBJECT
 public:
@@ -43,7 +44,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A tick of Timer1: the first tick unless the timer came early, when the rest is waited out.
+    void Timer1Tick();
+
     std::function<void()> m_showMain;
+    QElapsedTimer m_sinceCreated;
     bool m_placed = false;
     bool m_ticked = false;
 };

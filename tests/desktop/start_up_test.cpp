@@ -78,8 +78,9 @@ protected:
             QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("xwininfo")).isEmpty() ||
             QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()) {
-            GTEST_SKIP() << "needs DISPLAY, xdotool, xwininfo and xprop";
+            GTEST_FAIL() << "needs DISPLAY, xdotool, xwininfo and xprop";
         }
+        m_sinceStart.start(); // before the program starts: never later than its own start
         m_program.start(QString::fromLatin1(kProgramDir) + QStringLiteral("/korvell-color-picker"),
                         {});
         ASSERT_TRUE(m_program.waitForStarted(10000));
@@ -105,7 +106,26 @@ protected:
     }
 
     QProcess m_program;
+    QElapsedTimer m_sinceStart;
 };
+
+// The splash's five seconds are a minimum: the main window never comes sooner after the start.
+// Watched with one quick query at a time, so that it is seen within a few milliseconds.
+TEST_F(StartUpTest, TheMainWindowComesNoSoonerThanFiveSecondsAfterTheStart) {
+    const QStringList findMain = {
+        QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+        QStringLiteral("--pid"),  QString::number(m_program.processId()),
+        QStringLiteral("--name"), QStringLiteral("^Korvell Color Picker$")};
+    qint64 seenAfter = -1;
+    while (m_sinceStart.elapsed() < 20000) {
+        if (Xdotool(findMain)) {
+            seenAfter = m_sinceStart.elapsed(); // it came at the latest now
+            break;
+        }
+    }
+    ASSERT_GE(seenAfter, 0) << "the main window never came";
+    EXPECT_GE(seenAfter, 5000) << "the main window came " << seenAfter << " ms after the start";
+}
 
 TEST_F(StartUpTest, TheSplashComesAloneThenTheMainWindowWithTheIcon) {
     const qint64 pid = m_program.processId();
@@ -129,6 +149,12 @@ TEST_F(StartUpTest, TheSplashComesAloneThenTheMainWindowWithTheIcon) {
             << "the main window came during the splash, after " << sinceSplash.elapsed() << " ms";
         QTest::qWait(200);
     }
+    // By now the program has given its icon to the application; the splash still has none.
+    const QString splash = WindowOfSize(windows, kSplash);
+    ASSERT_FALSE(splash.isEmpty());
+    EXPECT_FALSE(Property(splash, QStringLiteral("_NET_WM_ICON"))
+                     .startsWith(QLatin1String("_NET_WM_ICON(CARDINAL)")))
+        << "the splash carries an icon";
 
     const QString main = WaitForWindowOfSize(kMain, 10000);
     ASSERT_FALSE(main.isEmpty());

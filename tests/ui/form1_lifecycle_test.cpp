@@ -123,6 +123,20 @@ TEST(SplashTest, AShowMainGivenAfterTheTickRunsAtOnce) {
     EXPECT_EQ(shown, 1);
 }
 
+// A timer may fire before its interval is over (a coarse one by up to a twentieth of it): such a
+// tick must not end the splash, which waits out the rest of its five seconds.
+TEST(SplashTest, AnEarlyTickWaitsOutTheRestOfTheFiveSeconds) {
+    int shown = 0;
+    Splash splash([&] { ++shown; });
+    splash.show();
+    ASSERT_TRUE(QMetaObject::invokeMethod(splash.Timer1, "timeout")); // long before its time
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_TRUE(splash.Timer1->isActive());
+    EXPECT_GT(splash.Timer1->remainingTime(), 4500);
+    EXPECT_LE(splash.Timer1->remainingTime(), 5000);
+}
+
 TEST_F(Form1LoadTest, MissingDefaultPalletWarnsOnceAndTheWindowStillOpensOnBlack) {
     UseProgramFolder(false);
     form->Load();

@@ -3,6 +3,7 @@
 #include "platform/fonts.h"
 #include "platform/qt/qt_system_colours.h"
 #include "platform/system_colours.h"
+#include "shell/artwork_pictures.h"
 #include "shell/window_placement.h"
 #include "ui/accessibility/keyboard_access.h"
 #include "ui/colorpedia/shade_chart_data.h"
@@ -56,9 +57,9 @@ void Colorpedia::ApplyClassicLook(SystemColours& systemColours) {
     SetBackground(this, ToQColor(kWhite));
     setFont(DefaultFont());
 
-    const QPixmap banner(QString::fromLatin1(kBannerResource));
+    const QImage banner = ArtworkImage(QString::fromLatin1(kBannerResource));
     if (!banner.isNull()) {
-        ui->Image1->setPixmap(banner);
+        ui->Image1->setPixmap(QPixmap::fromImage(banner));
     }
     ui->Image1->setAccessibleName(QStringLiteral("Colorpedia banner"));
 

@@ -8,6 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/qt_colour.h"
 #include "platform/system_colours.h"
+#include "shell/artwork_pictures.h"
 #include "shell/window_placement.h"
 #include "ui/accessibility/accessible_controls.h"
 #include "ui/accessibility/keyboard_access.h"
@@ -48,7 +49,7 @@ Form1::Form1(AppState& state, const Form1Services& services, QWidget* parent)
              m_services.screenSource != nullptr && m_services.messageBoxes != nullptr &&
              m_services.dialog != nullptr && m_services.desktopShell != nullptr);
     ui->setupUi(this);
-    m_banner = QImage(QString::fromLatin1(artwork::kBanner));
+    m_banner = ArtworkImage(QString::fromLatin1(artwork::kBanner));
     if (m_banner.isNull()) {
         m_banner = BannerPlaceholder();
     }
