@@ -110,15 +110,11 @@ protected:
 };
 
 // The splash's five seconds are a minimum: the main window never comes sooner after the start.
-// Watched with one quick query at a time, so that it is seen within a few milliseconds.
+// Watched with one query after another, so that it is seen within a few tens of milliseconds.
 TEST_F(StartUpTest, TheMainWindowComesNoSoonerThanFiveSecondsAfterTheStart) {
-    const QStringList findMain = {
-        QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-        QStringLiteral("--pid"),  QString::number(m_program.processId()),
-        QStringLiteral("--name"), QStringLiteral("^Korvell Color Picker$")};
     qint64 seenAfter = -1;
     while (m_sinceStart.elapsed() < 20000) {
-        if (Xdotool(findMain)) {
+        if (Shows(VisibleWindows(m_program.processId()), kMain)) {
             seenAfter = m_sinceStart.elapsed(); // it came at the latest now
             break;
         }
