@@ -18,7 +18,7 @@
 #include "shell/message_boxes.h"
 #include "ui/app_state.h"
 #include "ui/capture/capture_overlay.h"
-#include "ui/main_window/capture_geometry.h"
+#include "ui/capture/capture_geometry.h"
 #include "ui/main_window/form1.h"
 #include "ui_form1.h"
 

@@ -9,6 +9,8 @@ class QWidget;
 
 namespace korvell {
 
+class SnapshotScreen;
+
 // The screen as a copy source, in screen pixels (the device's own pixels, whatever the
 // window system's scale factor), with the origin at the top-left corner of the primary display.
 class ScreenSource {
@@ -37,6 +39,10 @@ public:
     // clipped); the parts outside every display come out black. Returns false, leaving the
     // destination untouched, when the screen refuses the read.
     virtual bool StretchCopy(const QRect& source, QImage& destination) = 0;
+
+    // Where the screen can be read only as one frozen picture taken at the start of a capture,
+    // the way to take it; null where the screen is read live.
+    virtual SnapshotScreen* Snapshots() { return nullptr; }
 };
 
 } // namespace korvell

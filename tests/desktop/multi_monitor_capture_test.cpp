@@ -3,7 +3,7 @@
 #include "platform/x11/x11_screen_source.h"
 #include "test_services.h"
 #include "ui/app_state.h"
-#include "ui/main_window/capture_geometry.h"
+#include "ui/capture/capture_geometry.h"
 #include "ui/main_window/form1.h"
 #include "ui/widgets/chameleon_button.h"
 #include "ui/widgets/picture_surface.h"

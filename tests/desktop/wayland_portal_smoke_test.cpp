@@ -7,7 +7,7 @@
 #include "test_services.h"
 #include "ui/app_state.h"
 #include "ui/capture/capture_overlay.h"
-#include "ui/main_window/capture_geometry.h"
+#include "ui/capture/capture_geometry.h"
 #include "ui/main_window/form1.h"
 #include "ui/widgets/chameleon_button.h"
 #include "ui/widgets/picture_surface.h"

@@ -57,6 +57,9 @@ public:
                                                      QStringLiteral("not offered here")));
             return true;
         }
+        if (shot && m_owner.screenshot == ScreenshotAnswer::Stalled) {
+            return true; // the caller's call runs into its own timeout
+        }
         // The request path the portal documents: the caller's unique name without ':' and
         // with '_' for '.', then the caller's token.
         QString sender = message.service().mid(1);
@@ -90,6 +93,7 @@ public:
                 break;
             case ScreenshotAnswer::Silent:
             case ScreenshotAnswer::NotOffered:
+            case ScreenshotAnswer::Stalled:
                 return true;
             }
         } else {

@@ -23,6 +23,7 @@ public:
         Silent,     // a handle, then nothing
         NotOffered, // the method call fails: no such method
         NoPicture,  // response 0 with the uri of a file that is no picture
+        Stalled,    // not even the method's reply: a portal process that hangs
     };
     enum class PickAnswer {
         Colour,

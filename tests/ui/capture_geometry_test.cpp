@@ -1,4 +1,4 @@
-#include "ui/main_window/capture_geometry.h"
+#include "ui/capture/capture_geometry.h"
 
 #include <gtest/gtest.h>
 

@@ -7,11 +7,12 @@
 #include "shell/cool_animate.h"
 #include "temp_folder.h"
 #include "ui/capture/capture_overlay.h"
-#include "ui/main_window/capture_geometry.h"
+#include "ui/capture/capture_geometry.h"
 #include "ui/widgets/chameleon_button.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
@@ -119,25 +120,25 @@ protected:
 };
 
 TEST_F(Form1PortalCaptureTest, PressMoveAndReleaseOverTheFrozenDesktopCopyItEnlarged) {
+    // Where the moves and the release arrive: on the frozen desktop (X11), or still at the
+    // capture button that took the press, in the hidden window's coordinates (Wayland).
+    enum class Route { Overlay, PressedButton };
     struct Case {
         const char* option;
         std::int16_t zoom;
         QPoint pointer;
-        bool holdLost; // the button came up before the frozen desktop was shown
+        Route route;
     };
     const Case cases[] = {
-        {"Option5", 100, {400, 300}, false},
-        {"Option1", 20, {123, 457}, false},
-        {"Option11", 300, {400, 300}, false}, // larger than the desktop: black around it
-        {"Option6", 120, {3, 590}, true},     // at the corner: black beyond the desktop
+        {"Option5", 100, {400, 300}, Route::Overlay},
+        {"Option1", 20, {123, 457}, Route::PressedButton},
+        {"Option11", 300, {400, 300}, Route::Overlay}, // larger than the desktop: black around it
+        {"Option6", 120, {3, 590}, Route::PressedButton}, // the corner: black beyond the desktop
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
         Find<QRadioButton>(QLatin1String(c.option))->click();
         PressButton();
-        if (c.holdLost) {
-            ReleaseButton();
-        }
         ASSERT_TRUE(WaitFor([&] { return OverlayShown(); })) << "the screenshot is shown";
         EXPECT_FALSE(form->isVisible());
         EXPECT_EQ(portal.lastOptions.value(QStringLiteral("interactive")), QVariant(false));
@@ -149,17 +150,23 @@ TEST_F(Form1PortalCaptureTest, PressMoveAndReleaseOverTheFrozenDesktopCopyItEnla
                   shot.copy(overlay->Part()))
             << "the overlay shows the desktop as it was, pixel for pixel";
 
-        if (c.holdLost) {
-            SendMouse(overlay, QEvent::MouseButtonPress, {200, 200}, Qt::LeftButton,
-                      Qt::LeftButton);
-        }
-        SendMouse(overlay, QEvent::MouseMove, {10, 10}, Qt::NoButton, Qt::LeftButton);
+        // A point of the frozen desktop as the event's receiver sees it.
+        const auto send = [&](QEvent::Type type, QPoint point, Qt::MouseButton button,
+                              Qt::MouseButtons buttons) {
+            if (c.route == Route::Overlay) {
+                SendMouse(overlay, type, point, button, buttons);
+                return;
+            }
+            const QPoint global = overlay->mapToGlobal(point);
+            SendMouse(Button(), type, Button()->mapFromGlobal(global), button, buttons);
+        };
+        send(QEvent::MouseMove, {10, 10}, Qt::NoButton, Qt::LeftButton);
         Tick();
-        SendMouse(overlay, QEvent::MouseMove, c.pointer, Qt::NoButton, Qt::LeftButton);
+        send(QEvent::MouseMove, c.pointer, Qt::NoButton, Qt::LeftButton);
         Tick();
         const QImage expected = Expected(c.zoom, c.pointer);
         EXPECT_EQ(Container()->Image(), expected);
-        SendMouse(overlay, QEvent::MouseButtonRelease, c.pointer, Qt::LeftButton, Qt::NoButton);
+        send(QEvent::MouseButtonRelease, c.pointer, Qt::LeftButton, Qt::NoButton);
         ASSERT_TRUE(WaitFor([&] { return Idle(); })) << "the release brings the window back";
         EXPECT_EQ(Container()->Image(), expected) << "the container keeps the last copy";
         EXPECT_EQ(Bars(), (RGB{0, 0, 0})) << "the capture alone picks nothing";
@@ -171,6 +178,71 @@ TEST_F(Form1PortalCaptureTest, PressMoveAndReleaseOverTheFrozenDesktopCopyItEnla
     const QRgb pixel = image.pixel(300, 60);
     SendMouse(Container(), QEvent::MouseButtonPress, {302, 62}, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(Bars(), (RGB{qRed(pixel), qGreen(pixel), qBlue(pixel)}));
+}
+
+TEST_F(Form1PortalCaptureTest, AShortClickEndsTheCaptureAtOnce) {
+    const QImage before = Container()->Image();
+    PressButton();
+    ReleaseButton(); // the release waited for the fade, as every input does
+    EXPECT_TRUE(Idle()) << "the window is back before the portal answered";
+    QTest::qWait(100);
+    EXPECT_FALSE(OverlayShown()) << "the portal's late answer shows nothing";
+    EXPECT_TRUE(Idle());
+    EXPECT_EQ(Container()->Image(), before);
+}
+
+TEST_F(Form1PortalCaptureTest, AHoldLostOnTheWayEndsWithTheNextClickOnTheFrozenDesktop) {
+    // The desktop took the release elsewhere (a prompt of its own): the frozen desktop waits
+    // for a click of its own.
+    PressButton();
+    ASSERT_TRUE(WaitFor([&] { return OverlayShown(); }));
+    CaptureOverlay* overlay = Overlays().front();
+    SendMouse(overlay, QEvent::MouseMove, {50, 60}, Qt::NoButton, Qt::NoButton);
+    SendMouse(overlay, QEvent::MouseButtonPress, {123, 457}, Qt::LeftButton, Qt::LeftButton);
+    Tick();
+    EXPECT_EQ(Container()->Image(), Expected(100, {123, 457}));
+    SendMouse(overlay, QEvent::MouseButtonRelease, {123, 457}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(WaitFor([&] { return Idle(); }));
+}
+
+TEST_F(Form1PortalCaptureTest, WhileThePortalIsSilentANoticeSaysSoAndEscapeEndsTheWaitAtOnce) {
+    portal.screenshot = FakePortal::ScreenshotAnswer::Silent;
+    portal.pick = FakePortal::PickAnswer::Colour; // must never be asked
+    source->SetTimeout(1500ms);                   // long enough for the notice to show
+    const auto notice = [] {
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            if (window->objectName() == QLatin1String("CaptureWaitNotice") &&
+                window->isVisible()) {
+                return window;
+            }
+        }
+        return static_cast<QWidget*>(nullptr);
+    };
+    for (const bool byButton : {false, true}) {
+        SCOPED_TRACE(byButton ? "Cancel button" : "Escape");
+        PressButton();
+        EXPECT_FALSE(form->isVisible());
+        ASSERT_TRUE(WaitFor([&] { return notice() != nullptr; }));
+        if (byButton) {
+            notice()->findChild<QPushButton*>(QStringLiteral("CaptureWaitCancel"))->click();
+        } else {
+            QTest::keyClick(notice(), Qt::Key_Escape);
+        }
+        EXPECT_TRUE(Idle());
+        EXPECT_TRUE(WaitFor([&] { return notice() == nullptr; }));
+    }
+    // Left alone, the wait ends at the one deadline, without asking for the colour picker,
+    // also where not even the method call is answered.
+    for (const auto answer :
+         {FakePortal::ScreenshotAnswer::Silent, FakePortal::ScreenshotAnswer::Stalled}) {
+        portal.screenshot = answer;
+        PressButton();
+        ASSERT_TRUE(WaitFor([&] { return Idle(); }, 5000));
+        QTest::qWait(1500); // anything still pending would come now
+        EXPECT_TRUE(Idle());
+    }
+    EXPECT_EQ(portal.pickCalls, 0);
+    EXPECT_TRUE(messages.shown.empty());
 }
 
 TEST_F(Form1PortalCaptureTest, AnswersOnThePortalsOwnRequestPathAreFollowed) {

@@ -1,5 +1,6 @@
 #include "platform/portal/portal_request.h"
 
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
@@ -7,6 +8,19 @@
 #include <QRandomGenerator>
 
 namespace korvell {
+
+namespace {
+
+// The method call itself may wait a little longer than the request: the request's own deadline
+// decides, never the bus's.
+constexpr std::chrono::milliseconds kCallGrace{1000};
+
+bool CallTimedOut(QDBusError::ErrorType type) {
+    return type == QDBusError::NoReply || type == QDBusError::Timeout ||
+           type == QDBusError::TimedOut;
+}
+
+} // namespace
 
 QString PortalRequestPath(const QDBusConnection& connection, const QString& handleToken) {
     // ":1.42" becomes "1_42".
@@ -47,14 +61,18 @@ void PortalRequest::Send(const QDBusConnection& connection, const QString& metho
                                        QLatin1String(kPortalScreenshot), method);
     call << QString() << options; // no parent window: ours is hidden by now
     auto* watcher = new QDBusPendingCallWatcher(
-        connection.asyncCall(call, static_cast<int>(timeout.count())), request);
+        connection.asyncCall(call, static_cast<int>((timeout + kCallGrace).count())), request);
     connect(watcher, &QDBusPendingCallWatcher::finished, request,
             [request](QDBusPendingCallWatcher* finished) {
                 finished->deleteLater();
                 const QDBusPendingReply<QDBusObjectPath> reply = *finished;
                 if (reply.isError()) {
                     PortalAnswer answer;
-                    answer.kind = PortalAnswer::Kind::CallFailed;
+                    // A call that timed out is a portal that did not answer, not one without
+                    // the method: both end at the request's one deadline.
+                    answer.kind = CallTimedOut(reply.error().type())
+                                      ? PortalAnswer::Kind::NoAnswer
+                                      : PortalAnswer::Kind::CallFailed;
                     answer.error = reply.error().name();
                     request->Finish(answer);
                     return;

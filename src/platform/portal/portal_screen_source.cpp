@@ -33,17 +33,16 @@ bool PortalOnBus(const QDBusConnection& connection) {
     return activatable.isValid() && activatable.value().contains(name);
 }
 
-PortalScreenSource::Outcome OutcomeOf(const PortalAnswer& answer) {
+SnapshotScreen::Outcome OutcomeOf(const PortalAnswer& answer) {
     switch (answer.kind) {
     case PortalAnswer::Kind::Answered:
-        return answer.code == 0 ? PortalScreenSource::Outcome::Done
-                                : PortalScreenSource::Outcome::Refused;
+        return answer.code == 0 ? SnapshotScreen::Outcome::Done : SnapshotScreen::Outcome::Refused;
     case PortalAnswer::Kind::CallFailed:
-        return PortalScreenSource::Outcome::Unavailable;
+        return SnapshotScreen::Outcome::Unavailable;
     case PortalAnswer::Kind::NoAnswer:
         break;
     }
-    return PortalScreenSource::Outcome::NoAnswer;
+    return SnapshotScreen::Outcome::NoAnswer;
 }
 
 // The screenshot the portal wrote: only a local file is read, and only up to a size no desktop

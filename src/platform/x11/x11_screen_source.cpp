@@ -9,6 +9,7 @@
 #include <QWindow>
 #include <QtMath>
 
+#include <xcb/randr.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -67,12 +68,47 @@ bool RootPixelsAreRgb32(xcb_connection_t* connection, const xcb_screen_t* screen
     return false;
 }
 
-bool ServerIsXwayland(xcb_connection_t* connection) {
+// Whether the X server is Xwayland, whose root window is not the desktop (the Wayland windows
+// are not on it): servers that announce themselves with the XWAYLAND extension, and those that do
+// not but name their RandR outputs XWAYLAND0, XWAYLAND1...
+bool ServerIsXwayland(xcb_connection_t* connection, xcb_window_t root) {
     static constexpr char kName[] = "XWAYLAND";
-    const auto cookie = xcb_query_extension(connection, sizeof kName - 1, kName);
-    const Reply<xcb_query_extension_reply_t> reply(
-        xcb_query_extension_reply(connection, cookie, nullptr));
-    return reply && reply->present;
+    const auto extension = xcb_query_extension(connection, sizeof kName - 1, kName);
+    const Reply<xcb_query_extension_reply_t> announced(
+        xcb_query_extension_reply(connection, extension, nullptr));
+    if (announced && announced->present) {
+        return true;
+    }
+    const auto version = xcb_randr_query_version(connection, 1, 3);
+    const Reply<xcb_randr_query_version_reply_t> randr(
+        xcb_randr_query_version_reply(connection, version, nullptr));
+    if (!randr || (randr->major_version == 1 && randr->minor_version < 3)) {
+        return false;
+    }
+    const auto resources = xcb_randr_get_screen_resources_current(connection, root);
+    const Reply<xcb_randr_get_screen_resources_current_reply_t> outputs(
+        xcb_randr_get_screen_resources_current_reply(connection, resources, nullptr));
+    if (!outputs) {
+        return false;
+    }
+    const xcb_randr_output_t* output =
+        xcb_randr_get_screen_resources_current_outputs(outputs.get());
+    const int count = xcb_randr_get_screen_resources_current_outputs_length(outputs.get());
+    for (int i = 0; i < count; ++i) {
+        const auto cookie = xcb_randr_get_output_info(connection, output[i], outputs->config_timestamp);
+        const Reply<xcb_randr_get_output_info_reply_t> info(
+            xcb_randr_get_output_info_reply(connection, cookie, nullptr));
+        if (!info) {
+            continue;
+        }
+        const std::string name(
+            reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get())),
+            static_cast<std::size_t>(xcb_randr_get_output_info_name_length(info.get())));
+        if (name.rfind(kName, 0) == 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 std::int16_t ClampToInt16(int v) {
@@ -91,7 +127,7 @@ public:
             return;
         m_root = m_screen->root;
         m_rgb32 = RootPixelsAreRgb32(m_connection.get(), m_screen);
-        m_readable = !ServerIsXwayland(m_connection.get());
+        m_readable = !ServerIsXwayland(m_connection.get(), m_root);
     }
 
     bool CanReadScreen() const override { return Connected() && m_readable && m_rgb32; }

@@ -1,8 +1,6 @@
 #include "ui/capture/capture_overlay.h"
 
 #include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QtMath>
@@ -55,30 +53,6 @@ QPoint CaptureOverlay::DesktopPixel(QPointF local) const {
 void CaptureOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(rect(), m_picture); // nearest neighbour: no smoothing hint
-}
-
-void CaptureOverlay::mousePressEvent(QMouseEvent* event) {
-    event->accept();
-    emit Pressed(event->button(), DesktopPixel(event->position()));
-}
-
-void CaptureOverlay::mouseMoveEvent(QMouseEvent* event) {
-    event->accept();
-    emit PointerMoved(DesktopPixel(event->position()), event->buttons());
-}
-
-void CaptureOverlay::mouseReleaseEvent(QMouseEvent* event) {
-    event->accept();
-    emit Released(event->button(), DesktopPixel(event->position()));
-}
-
-void CaptureOverlay::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Escape) {
-        event->accept();
-        emit Cancelled();
-        return;
-    }
-    QWidget::keyPressEvent(event);
 }
 
 } // namespace korvell

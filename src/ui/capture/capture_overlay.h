@@ -11,7 +11,7 @@ namespace korvell {
 
 // The frozen desktop shown over one display during a capture from a screenshot: the part of the
 // picture that shows that display, drawn pixel for pixel at the display's scale, with the
-// crosshair. It reports the pointer in the picture's pixels, the buttons, and Escape.
+// crosshair. The capture watches the pointer and the keys over it.
 class CaptureOverlay : public QWidget {
     Q_OBJECT
 public:
@@ -26,18 +26,8 @@ public:
     // logical layout stretched over the picture, so displays of any scale factor get their share.
     static QRect PartOfScreen(QSize pictureSize, const QScreen* screen);
 
-signals:
-    void PointerMoved(QPoint desktopPixel, Qt::MouseButtons buttons);
-    void Pressed(Qt::MouseButton button, QPoint desktopPixel);
-    void Released(Qt::MouseButton button, QPoint desktopPixel);
-    void Cancelled();
-
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     QImage m_picture; // the part, at its own pixels

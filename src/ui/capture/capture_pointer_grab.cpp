@@ -1,4 +1,4 @@
-#include "ui/main_window/capture_pointer_grab.h"
+#include "ui/capture/capture_pointer_grab.h"
 
 #include <QMouseEvent>
 #include <QWidget>

@@ -27,9 +27,7 @@ class Form1;
 
 namespace korvell {
 
-class CapturePointerGrab;
-class PortalCapture;
-class PortalScreenSource;
+class CaptureSession;
 class ColorpediaWindows;
 class Clipboard;
 class CoolAnimate;
@@ -83,7 +81,7 @@ public:
     // --- screen capture and the container p1 (form1_capture.cpp) ---
     // The zoom of the capture: the larger, the larger the copied screen area.
     std::int16_t ZoomValue = 100;
-    // The close animation played when a capture starts (a 500 ms fade).
+    // The close animation played when a capture starts (a 500 ms fade; the capture session's).
     CoolAnimate* CoolAnimate1 = nullptr;
     // One capture step, run by each tick of TmrGrab.
     void CaptureStep();
@@ -162,8 +160,10 @@ public:
     // The control arrays of the layout, indexed as there (objectNames "txtrgb(0)" ...).
     std::array<QLineEdit*, 3> txtrgb{};
     std::array<QLineEdit*, 5> txtHex{};
-    // Runs the capture steps every 100 ms while a capture lasts.
+    // Runs the capture steps every 100 ms while a capture lasts (the capture session's timer).
     QTimer* TmrGrab = nullptr;
+    // The capture from the screen.
+    CaptureSession& Capture() const { return *m_capture; }
 
     // A CMYK field has the keyboard focus: the refresh then leaves the CMYK fields alone.
     bool CmykFieldIsBeingEdited() const;
@@ -201,10 +201,6 @@ private:
     void OnScreenMouseDown(Qt::MouseButton button);
     void EndCapture();
     void PickFromContainer(QPointF position);
-    // A capture from the desktop portal's screenshot, where the screen cannot be read.
-    void StartPortalCapture(PortalScreenSource& portal);
-    void ShowFrozenDesktop(PortalScreenSource& portal, const QImage& desktop);
-    void PickThroughPortal(PortalScreenSource& portal);
 
     // form1_palette_panel.cpp
     void ConnectPalettePanel();
@@ -236,8 +232,7 @@ private:
 
     AppState& m_state;
     Form1Services m_services;
-    CapturePointerGrab* m_pointerGrab = nullptr;
-    PortalCapture* m_portalCapture = nullptr; // the state of a capture through the portal
+    CaptureSession* m_capture = nullptr; // the capture from the screen, press to return
     QPointer<Splash> m_splash;
     EditorSlot m_palletEditor;
     QImage m_banner;

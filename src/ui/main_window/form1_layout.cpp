@@ -100,9 +100,6 @@ void Form1::ApplyLayoutSettings() {
     txtHex = {ArrayElement(ui->txtHex_0, "txtHex", 0), ArrayElement(ui->txtHex_1, "txtHex", 1),
               ArrayElement(ui->txtHex_2, "txtHex", 2), ArrayElement(ui->txtHex_3, "txtHex", 3),
               ArrayElement(ui->txtHex_4, "txtHex", 4)};
-    TmrGrab = new QTimer(this);
-    TmrGrab->setObjectName(QStringLiteral("TmrGrab"));
-    TmrGrab->setInterval(100);
 
     // The window and its white areas.
     setFont(DefaultFont());

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace korvell {
 
+class AnimationClock;
 class CDialog;
 class Clipboard;
 class DesktopShell;
@@ -23,6 +26,10 @@ struct Form1Services {
     std::string programFolder; // the executable's folder: the default palette, the help
     std::string palletFolder;  // where the palette dialogs open (PalletFolderForUser)
     DesktopShell* desktopShell = nullptr; // opens the help document
+    // The capture's fade: its clock and whether a compositor runs (null: the real clock, and
+    // asking the desktop).
+    std::shared_ptr<AnimationClock> animationClock;
+    std::function<bool()> compositorRunning;
 };
 
 } // namespace korvell

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QTimer;
+class QWidget;
+
+namespace korvell {
+
+class AnimationClock;
+class CaptureOverlay;
+class CapturePointerGrab;
+class CaptureWaitNotice;
+class CoolAnimate;
+class PictureSurface;
+class ScreenSource;
+class SnapshotScreen;
+
+// What a capture works on, handed in by the window that runs it.
+struct CaptureParts {
+    QWidget* window = nullptr;           // hidden (after its fade) while the capture runs
+    PictureSurface* container = nullptr; // receives the enlarged copies
+    ScreenSource* screen = nullptr;      // the screen the copies come from
+    std::function<std::int16_t()> zoom;  // the zoom value each step uses
+    // The fade's clock and whether a compositor runs (so the fade can use the window's
+    // opacity); null for the real clock and for asking the desktop.
+    std::shared_ptr<AnimationClock> clock;
+    std::function<bool()> compositorRunning;
+};
+
+// One capture from the screen, from the press on the capture button to the window's return.
+//
+// Where the screen can be read live (X11) the window fades out, a pointer grab keeps the release,
+// and each tick of the grab timer copies the area around the pointer into the container. Where
+// it can be read only as one picture (a Wayland desktop, through the desktop portal) the window
+// fades out, the picture is asked for, and the frozen desktop is shown full-screen on every
+// display; the pointer and the buttons over it drive the same ticks. The release ends the capture
+// wherever the desktop delivers it: on the frozen desktop, or (as Wayland does) to the button
+// that took the press. Escape ends it with the container as it was. Waiting for the desktop
+// never lasts past one deadline, and a notice says that the program waits.
+class CaptureSession : public QObject {
+    Q_OBJECT
+public:
+    enum class Phase {
+        Idle,
+        Live,    // copying from the live screen
+        Waiting, // the window is hidden; the desktop's picture has not come yet
+        Frozen,  // the frozen desktop is shown; the ticks copy from it
+        Picking, // the desktop's own colour picker runs
+    };
+
+    // How long the wait runs before the notice shows: a desktop that answers at once never
+    // shows it (nor has it in its picture).
+    static constexpr std::chrono::milliseconds kNoticeDelay{400};
+
+    explicit CaptureSession(CaptureParts parts, QObject* parent = nullptr);
+    ~CaptureSession() override;
+
+    Phase CurrentPhase() const { return m_phase; }
+    // Runs the steps every 100 ms while a capture lasts.
+    QTimer* GrabTimer() const { return m_timer; }
+    // The window's fade at the start of a capture.
+    CoolAnimate* Fade() const { return m_fade; }
+    CapturePointerGrab* PointerGrab() const { return m_pointerGrab; }
+    // The frozen desktop's windows while they are shown.
+    std::vector<CaptureOverlay*> Overlays() const;
+
+    // The press on the capture button. False, and nothing started, where the screen cannot be
+    // read at all.
+    bool Begin();
+    // The capture button's release as it reached the window: a release before the frozen desktop
+    // is shown (a short click) ends the capture at once, as a release on the live screen does.
+    void ButtonReleased();
+    // One step: the area around the pointer, enlarged, into the container.
+    void Step();
+    // Ends the capture whatever its phase; the window comes back.
+    void End();
+    // Ends the capture and puts the container back as it was before.
+    void Cancel();
+
+signals:
+    // The desktop's colour picker gave a colour.
+    void ColourPicked(QColor colour);
+    // Neither a picture of the desktop nor a colour could be had.
+    void ScreenUnreadable();
+    // The capture is over and the window is back.
+    void Ended();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BeginFromSnapshot(SnapshotScreen& snapshots);
+    void ShowFrozenDesktop(SnapshotScreen& snapshots, const QImage& desktop);
+    void PickThroughDesktop(SnapshotScreen& snapshots);
+    void ShowNotice();
+    QObject* NewRequestOwner();
+    void CloseFrozenDesktop();
+    void WatchInput(bool watch);
+    // The frozen picture's pixel under a point of the desktop in Qt's global coordinates.
+    std::optional<QPoint> FrozenPixelAt(QPointF global) const;
+    void ShowWindow();
+
+    CaptureParts m_parts;
+    Phase m_phase = Phase::Idle;
+    QTimer* m_timer = nullptr;
+    QTimer* m_noticeDelay = nullptr;
+    CoolAnimate* m_fade = nullptr;
+    CapturePointerGrab* m_pointerGrab = nullptr;
+    QPointer<CaptureWaitNotice> m_notice;
+    QPointer<QObject> m_requests; // deleting it drops the desktop's pending answers
+    std::vector<QPointer<CaptureOverlay>> m_overlays;
+    QImage m_containerBefore;
+    bool m_watchingInput = false;
+};
+
+} // namespace korvell
