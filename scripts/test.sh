@@ -14,11 +14,29 @@ done
 Xvfb ":$display" -screen 0 1920x1080x24 -noreset -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 trap 'kill $xvfb_pid 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
+for _ in $(seq 100); do
     [ -e "/tmp/.X11-unix/X$display" ] && break
     sleep 0.1
 done
+if [ ! -e "/tmp/.X11-unix/X$display" ]; then
+    echo "Xvfb did not start on :$display, so the desktop tests cannot run" >&2
+    exit 1
+fi
 
 export DISPLAY=":$display"
 cd "$build"
-ctest --output-on-failure --timeout 300 "$@"
+status=0
+ctest --output-on-failure --timeout 300 "$@" || status=$?
+
+# A skipped test shows as skipped with its reason; with KORVELL_FAIL_ON_SKIP=1 (as in CI, which
+# installs everything the tests need) a skip fails the run.
+skipped=$(awk '/^\[ RUN      \]/ { block = "" } { block = block "\n    " $0 }
+               /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ { print block }' Testing/Temporary/LastTest.log)
+if [ -n "$skipped" ]; then
+    echo "Skipped tests, with their reasons:$skipped"
+    if [ "${KORVELL_FAIL_ON_SKIP:-0}" = 1 ]; then
+        echo "tests were skipped, and KORVELL_FAIL_ON_SKIP=1 allows none" >&2
+        [ "$status" -ne 0 ] || status=1
+    fi
+fi
+exit "$status"

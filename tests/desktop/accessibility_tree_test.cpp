@@ -151,10 +151,10 @@ TEST(AccessibilityTreeTest, TheMainWindowsCommandsAreListedByName) {
             return true;
         },
         45000);
-    if (!listed && tree.join(QString()).trimmed().isEmpty()) {
-        GTEST_SKIP() << "the program never appeared on the accessibility bus";
-    }
-    ASSERT_TRUE(listed) << tree.join(QLatin1Char('\n')).toStdString();
+    // A program that never appears on the accessibility bus is the fault this test is for.
+    ASSERT_TRUE(listed) << (tree.join(QString()).trimmed().isEmpty()
+                                ? std::string("the program never appeared on the accessibility bus")
+                                : tree.join(QLatin1Char('\n')).toStdString());
 
     // Every control in the tree has a name: an unnamed entry field would be one of the hidden
     // scratch fields leaking out.

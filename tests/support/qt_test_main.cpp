@@ -1,4 +1,5 @@
 #include "platform/fonts.h"
+#include "test_exit_code.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -10,5 +11,5 @@ int main(int argc, char** argv) {
     korvell::InstallFontSubstitutions();
     QApplication::setFont(korvell::DefaultFont());
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    return korvell::test::TestExitCode(RUN_ALL_TESTS());
 }
