@@ -136,8 +136,11 @@ scripts.")
     # Library dependencies come from dpkg-shlibdeps; the fonts are loaded by name at run time.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation2, fonts-dejavu-core")
-    # The help document opens through the desktop's default handler for .chm files.
-    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
+    # The help document opens through the desktop's default handler for .chm files. On Wayland
+    # the screen is taken through the desktop portal and one of its backends, and the windows
+    # need Qt's Wayland platform (without it they run on Xwayland, still through the portal).
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+        "xdg-utils, xdg-desktop-portal, xdg-desktop-portal-gtk | xdg-desktop-portal-kde | xdg-desktop-portal-gnome | xdg-desktop-portal-wlr, qt6-wayland")
     set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xchm | kchmviewer")
 
     set(CPACK_SOURCE_GENERATOR TGZ)
