@@ -1,7 +1,7 @@
 #include "ui/colorpedia/colorpedia.h"
 
 #include "platform/fonts.h"
-#include "platform/qt/qt_system_colours.h"
+#include "platform/qt_colour.h"
 #include "platform/system_colours.h"
 #include "shell/artwork_pictures.h"
 #include "shell/window_placement.h"

@@ -1,6 +1,6 @@
 #include "ui/colorpedia/shade_window.h"
 
-#include "platform/qt/qt_system_colours.h"
+#include "platform/qt_colour.h"
 #include "platform/system_colours.h"
 #include "shell/window_placement.h"
 #include "ui/accessibility/keyboard_access.h"
