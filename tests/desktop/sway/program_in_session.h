@@ -13,8 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 namespace korvell::test {
@@ -24,7 +24,7 @@ inline const QSize kMainWindowSize(744, 633);
 
 // Places inside the main window's client area, from its layout (form1.ui).
 inline const QPoint kCaptureButtonCentre(16 + 337 / 2, 288 + 33 / 2); // cmdScreen
-inline const QRect kContainerDrawingArea(18, 90, 708, 132);            // p1 inside its border
+inline const QRect kContainerDrawingArea(18, 90, 708, 132);           // p1 inside its border
 inline const QPoint kFinalColourCentre(648 + 73 / 2, 368 + 82 / 2);   // PicView
 
 // Waits until `condition` holds; false at the deadline.
@@ -128,16 +128,33 @@ public:
     // The frozen desktop: a window of ours over the whole output.
     bool OverlayShown() const {
         for (const SwayView& view : Windows()) {
-            if (view.fullscreen ||
-                view.rect.contains(QRect(0, 0, kOutputWidth, kOutputHeight))) {
+            if (view.fullscreen || view.rect.contains(QRect(0, 0, kOutputWidth, kOutputHeight))) {
                 return true;
             }
         }
         return false;
     }
 
-    // The main window alone, back after a capture: shown, and nothing of ours over the desktop.
-    bool BackAlone() const { return MainWindow().has_value() && !OverlayShown(); }
+    // The main window alone, back after a capture: shown, and no other window of ours (frozen
+    // desktop, notice or message) on the screen.
+    bool BackAlone() const {
+        const std::vector<SwayView> windows = Windows();
+        return windows.size() == 1 && windows.front().name == QLatin1String(kProgramTitle) &&
+               windows.front().rect.size() == kMainWindowSize;
+    }
+
+    // What the program shows, for failure messages.
+    std::string Describe() const {
+        std::string text = "the program's windows:";
+        for (const SwayView& view : Windows()) {
+            text += " \"" + view.name.toStdString() + "\" at " + std::to_string(view.rect.x()) +
+                    "," + std::to_string(view.rect.y()) + " " + std::to_string(view.rect.width()) +
+                    "x" + std::to_string(view.rect.height()) +
+                    (view.fullscreen ? " full-screen" : "") + (view.focused ? " focused" : "") +
+                    ";";
+        }
+        return text + (Running() ? "" : " (the program has ended)");
+    }
 
     // Waits out the splash for the main window; its place on the output.
     std::optional<QRect> WaitForMainWindow(int timeoutMs = 25000) const {
@@ -220,16 +237,16 @@ inline std::string ContainerMismatch(const QImage& shown, QPoint pointer) {
                 first = "container pixel (" + std::to_string(column) + "," + std::to_string(row) +
                         ") should show desktop (" + std::to_string(expected.x()) + "," +
                         std::to_string(expected.y()) + ") but shows #" +
-                        QString::number(pixel & 0xffffff, 16).toStdString() +
-                        " (desktop " + std::to_string(came.x()) + "," +
-                        std::to_string(came.y()) + " if it is the background)";
+                        QString::number(pixel & 0xffffff, 16).toStdString() + " (desktop " +
+                        std::to_string(came.x()) + "," + std::to_string(came.y()) +
+                        " if it is the background)";
             }
         }
     }
-    return wrong == 0 ? std::string()
-                      : std::to_string(wrong) + " of " +
-                            std::to_string(shown.width() * shown.height()) +
-                            " pixels differ; " + first;
+    return wrong == 0
+               ? std::string()
+               : std::to_string(wrong) + " of " + std::to_string(shown.width() * shown.height()) +
+                     " pixels differ; " + first;
 }
 
 } // namespace korvell::test

@@ -26,9 +26,9 @@
 #include <QThread>
 
 #include <csignal>
-#include <signal.h>
 #include <functional>
 #include <memory>
+#include <signal.h>
 #include <vector>
 
 #include <sys/stat.h>
@@ -54,17 +54,20 @@ inline QPoint DesktopPlaceOf(QRgb pixel) {
 
 // What serves the desktop portal in the session.
 enum class SessionPortal {
-    None,           // nothing owns org.freedesktop.portal.Desktop
-    Full,           // the portal as Debian installs it: Screenshot and PickColor from -wlr
+    None,            // nothing owns org.freedesktop.portal.Desktop
+    Full,            // the portal as Debian installs it: Screenshot and PickColor from -wlr
     ScreenshotFails, // as Full, but -wlr's screenshot tool cannot write its file: Screenshot
                      // answers "failed" (2) while PickColor still works
-    NoScreenshot,   // the portal's configuration gives no backend for Screenshot: the
-                    // interface (and with it PickColor) is absent
+    NoScreenshot,    // the portal's configuration gives no backend for Screenshot: the
+                     // interface (and with it PickColor) is absent
 };
 
 struct SwaySessionOptions {
     bool xwayland = true;
     SessionPortal portal = SessionPortal::Full;
+    // An accessibility bus, and every Qt program in the session on it, so that a test reads
+    // what a window says (a message box's text) as a screen reader would.
+    bool accessibility = false;
 };
 
 // One view (window) in sway's tree.
@@ -111,6 +114,10 @@ public:
         environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
         if (!m_xDisplay.isEmpty()) {
             environment.insert(QStringLiteral("DISPLAY"), m_xDisplay);
+        }
+        if (m_options.accessibility) {
+            environment.insert(QStringLiteral("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"),
+                               QStringLiteral("1"));
         }
         return environment;
     }
@@ -169,29 +176,28 @@ public:
     // Every view in sway's tree, floating or tiled.
     std::vector<SwayView> Views() const {
         std::vector<SwayView> views;
-        const Result result = Run(QStringLiteral("swaymsg"), {QStringLiteral("-t"),
-                                                               QStringLiteral("get_tree")});
+        const Result result =
+            Run(QStringLiteral("swaymsg"), {QStringLiteral("-t"), QStringLiteral("get_tree")});
         if (!result.Succeeded()) {
             return views;
         }
         const std::function<void(const QJsonObject&)> visit = [&](const QJsonObject& node) {
             if (node.contains(QStringLiteral("pid"))) {
                 const QJsonObject rect = node.value(QStringLiteral("rect")).toObject();
-                views.push_back(SwayView{
-                    node.value(QStringLiteral("name")).toString(),
-                    static_cast<qint64>(node.value(QStringLiteral("pid")).toDouble()),
-                    QRect(rect.value(QStringLiteral("x")).toInt(),
-                          rect.value(QStringLiteral("y")).toInt(),
-                          rect.value(QStringLiteral("width")).toInt(),
-                          rect.value(QStringLiteral("height")).toInt()),
-                    node.value(QStringLiteral("fullscreen_mode")).toInt() != 0,
-                    node.value(QStringLiteral("visible")).toBool(),
-                    node.value(QStringLiteral("focused")).toBool(),
-                    node.value(QStringLiteral("shell")).toString()});
+                views.push_back(
+                    SwayView{node.value(QStringLiteral("name")).toString(),
+                             static_cast<qint64>(node.value(QStringLiteral("pid")).toDouble()),
+                             QRect(rect.value(QStringLiteral("x")).toInt(),
+                                   rect.value(QStringLiteral("y")).toInt(),
+                                   rect.value(QStringLiteral("width")).toInt(),
+                                   rect.value(QStringLiteral("height")).toInt()),
+                             node.value(QStringLiteral("fullscreen_mode")).toInt() != 0,
+                             node.value(QStringLiteral("visible")).toBool(),
+                             node.value(QStringLiteral("focused")).toBool(),
+                             node.value(QStringLiteral("shell")).toString()});
             }
             for (const char* key : {"nodes", "floating_nodes"}) {
-                for (const QJsonValue& child :
-                     node.value(QLatin1String(key)).toArray()) {
+                for (const QJsonValue& child : node.value(QLatin1String(key)).toArray()) {
                     visit(child.toObject());
                 }
             }
@@ -203,14 +209,14 @@ public:
     // What the output shows in `area`, read through grim; a null image when grim fails.
     QImage Grab(QRect area) const {
         const Result result =
-            Run(QStringLiteral("grim"), {QStringLiteral("-t"), QStringLiteral("ppm"),
-                                         QStringLiteral("-g"),
-                                         QStringLiteral("%1,%2 %3x%4")
-                                             .arg(area.x())
-                                             .arg(area.y())
-                                             .arg(area.width())
-                                             .arg(area.height()),
-                                         QStringLiteral("-")});
+            Run(QStringLiteral("grim"),
+                {QStringLiteral("-t"), QStringLiteral("ppm"), QStringLiteral("-g"),
+                 QStringLiteral("%1,%2 %3x%4")
+                     .arg(area.x())
+                     .arg(area.y())
+                     .arg(area.width())
+                     .arg(area.height()),
+                 QStringLiteral("-")});
         QImage image;
         if (result.Succeeded()) {
             image.loadFromData(result.output, "PPM");
@@ -255,13 +261,39 @@ public:
         return result.Succeeded() ? QString::fromUtf8(result.output) : QString();
     }
 
+    // The accessibility tree of the program with this process id, one "role|name" a node (line
+    // breaks in names written as \\n); empty until the program is on the accessibility bus.
+    QStringList AccessibleTree(qint64 pid) const {
+        static constexpr const char* kClient = R"(
+import sys
+import pyatspi
+
+def walk(node, depth):
+    if node is None or depth > 16:
+        return
+    try:
+        print("%s|%s" % (node.getRoleName(), node.name.replace("\n", "\\n")), flush=True)
+        for i in range(node.childCount):
+            walk(node.getChildAtIndex(i), depth + 1)
+    except Exception as error:
+        print("error|%s" % error, flush=True)
+
+pid = int(sys.argv[1])
+for app in pyatspi.Registry.getDesktop(0):
+    if app is not None and app.get_process_id() == pid:
+        walk(app, 0)
+)";
+        const Result result =
+            Run(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"), QLatin1String(kClient), QString::number(pid)}, 20000);
+        return QString::fromUtf8(result.output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+
     // The process id of xdg-desktop-portal (the front end the programs talk to); 0 without one.
     qint64 PortalPid() const { return m_portalPid; }
 
     // Whether a process of this name runs in the session (the -wlr portal's slurp, say).
-    bool ProcessRunning(const QString& name) const {
-        return !SessionProcesses(name).empty();
-    }
+    bool ProcessRunning(const QString& name) const { return !SessionProcesses(name).empty(); }
 
     // The end of one of the session's log files, for failure messages.
     QString LogTail(const QString& logName, int bytes = 1500) const {
@@ -343,13 +375,13 @@ private:
     }
 
     bool NameOwned(const QString& name) const {
-        const Result result = Run(
-            QStringLiteral("gdbus"),
-            {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
-             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("--object-path"),
-             QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("--method"),
-             QStringLiteral("org.freedesktop.DBus.NameHasOwner"), name},
-            5000);
+        const Result result =
+            Run(QStringLiteral("gdbus"),
+                {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
+                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("--object-path"),
+                 QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("--method"),
+                 QStringLiteral("org.freedesktop.DBus.NameHasOwner"), name},
+                5000);
         return result.Succeeded() && result.output.contains("true");
     }
 
@@ -375,8 +407,10 @@ private:
         m_base.insert(QStringLiteral("PATH"), QStringLiteral("/usr/local/bin:/usr/bin:/bin"));
         m_base.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
         m_base.insert(QStringLiteral("HOME"), m_folder.filePath(QStringLiteral("home")));
-        m_base.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_folder.filePath(QStringLiteral("runtime")));
-        m_base.insert(QStringLiteral("XDG_CONFIG_HOME"), m_folder.filePath(QStringLiteral("config")));
+        m_base.insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                      m_folder.filePath(QStringLiteral("runtime")));
+        m_base.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                      m_folder.filePath(QStringLiteral("config")));
         m_base.insert(QStringLiteral("XDG_DATA_HOME"), m_folder.filePath(QStringLiteral("data")));
         m_base.insert(QStringLiteral("XDG_CACHE_HOME"), m_folder.filePath(QStringLiteral("cache")));
         m_base.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("sway"));
@@ -391,16 +425,17 @@ private:
         sway.insert(QStringLiteral("WLR_RENDERER"), QStringLiteral("pixman"));
         sway.insert(QStringLiteral("WLR_HEADLESS_OUTPUTS"), QStringLiteral("1"));
         QProcess* compositor =
-            Daemon(QStringLiteral("sway"), {QStringLiteral("-c"), m_folder.filePath(QStringLiteral("sway.conf"))},
-                   sway, QStringLiteral("sway"));
+            Daemon(QStringLiteral("sway"),
+                   {QStringLiteral("-c"), m_folder.filePath(QStringLiteral("sway.conf"))}, sway,
+                   QStringLiteral("sway"));
         const QDir runtime(m_folder.filePath(QStringLiteral("runtime")));
         if (!Poll(
                 [&] {
                     if (compositor->state() != QProcess::Running) {
                         return true;
                     }
-                    const QStringList ipc = runtime.entryList({QStringLiteral("sway-ipc.*.sock")},
-                                                              QDir::System);
+                    const QStringList ipc =
+                        runtime.entryList({QStringLiteral("sway-ipc.*.sock")}, QDir::System);
                     const QStringList wayland =
                         runtime.entryList({QStringLiteral("wayland-*")}, QDir::System);
                     if (ipc.isEmpty() || wayland.isEmpty()) {
@@ -414,10 +449,13 @@ private:
             compositor->state() != QProcess::Running || m_swaySocket.isEmpty()) {
             return Failure(QStringLiteral("sway did not start"), QStringLiteral("sway"));
         }
-        if (!Poll([&] { return Run(QStringLiteral("swaymsg"), {QStringLiteral("-t"),
-                                                                 QStringLiteral("get_version")})
-                                   .Succeeded(); },
-                  10000)) {
+        if (!Poll(
+                [&] {
+                    return Run(QStringLiteral("swaymsg"),
+                               {QStringLiteral("-t"), QStringLiteral("get_version")})
+                        .Succeeded();
+                },
+                10000)) {
             return Failure(QStringLiteral("sway does not answer on its socket"),
                            QStringLiteral("sway"));
         }
@@ -425,12 +463,34 @@ private:
         // A pointer for the headless seat.
         QProcess* pointer = Daemon(QStringLiteral(KORVELL_VIRTUAL_POINTER), {}, ClientEnvironment(),
                                    QStringLiteral("virtual_pointer"));
-        if (!Poll([&] { return LogTail(QStringLiteral("virtual_pointer")).contains(QLatin1String("ready")) ||
-                               pointer->state() != QProcess::Running; },
-                  10000) ||
+        if (!Poll(
+                [&] {
+                    return LogTail(QStringLiteral("virtual_pointer"))
+                               .contains(QLatin1String("ready")) ||
+                           pointer->state() != QProcess::Running;
+                },
+                10000) ||
             pointer->state() != QProcess::Running) {
             return Failure(QStringLiteral("the virtual pointer did not join the seat"),
                            QStringLiteral("virtual_pointer"));
+        }
+
+        // A keyboard for the seat, there for the whole session as on any desktop: wtype's own
+        // keyboard lives only while it types, and a client that learns of a keyboard only with
+        // the key may miss the key. This wtype types nothing and waits a day.
+        QProcess* keyboard =
+            Daemon(QStringLiteral("wtype"), {QStringLiteral("-s"), QStringLiteral("86400000")},
+                   ClientEnvironment(), QStringLiteral("keyboard"));
+        if (!Poll(
+                [&] {
+                    return Run(QStringLiteral("swaymsg"),
+                               {QStringLiteral("-t"), QStringLiteral("get_inputs")})
+                               .output.contains("\"type\": \"keyboard\"") ||
+                           keyboard->state() != QProcess::Running;
+                },
+                10000) ||
+            keyboard->state() != QProcess::Running) {
+            return Failure(QStringLiteral("the seat got no keyboard"), QStringLiteral("keyboard"));
         }
 
         // The background, drawn by swaybg once the output is up.
@@ -442,25 +502,27 @@ private:
         if (m_options.xwayland) {
             const QString displayFile = m_folder.filePath(QStringLiteral("display"));
             Swaymsg(QStringLiteral("exec printenv DISPLAY > %1").arg(displayFile));
-            if (!Poll([&] {
-                    QFile file(displayFile);
-                    if (!file.open(QIODevice::ReadOnly)) {
-                        return false;
-                    }
-                    m_xDisplay = QString::fromLocal8Bit(file.readAll()).trimmed();
-                    return !m_xDisplay.isEmpty();
-                }, 10000)) {
+            if (!Poll(
+                    [&] {
+                        QFile file(displayFile);
+                        if (!file.open(QIODevice::ReadOnly)) {
+                            return false;
+                        }
+                        m_xDisplay = QString::fromLocal8Bit(file.readAll()).trimmed();
+                        return !m_xDisplay.isEmpty();
+                    },
+                    10000)) {
                 return Failure(QStringLiteral("sway started no Xwayland"), QStringLiteral("sway"));
             }
         }
 
         // The session bus, private to the session: no service is activated on it, so what runs
         // is what the session started.
-        QProcess* bus = Daemon(QStringLiteral("dbus-daemon"),
-                               {QStringLiteral("--config-file=") +
-                                    m_folder.filePath(QStringLiteral("bus.conf")),
-                                QStringLiteral("--nofork")},
-                               m_base, QStringLiteral("dbus"));
+        QProcess* bus = Daemon(
+            QStringLiteral("dbus-daemon"),
+            {QStringLiteral("--config-file=") + m_folder.filePath(QStringLiteral("bus.conf")),
+             QStringLiteral("--nofork")},
+            m_base, QStringLiteral("dbus"));
         const QString busSocket = m_folder.filePath(QStringLiteral("runtime/bus"));
         if (!Poll([&] { return QFile::exists(busSocket) || bus->state() != QProcess::Running; },
                   10000) ||
@@ -469,6 +531,15 @@ private:
         }
         m_busAddress = QStringLiteral("unix:path=") + busSocket;
 
+        if (m_options.accessibility) {
+            Daemon(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
+                   {QStringLiteral("--launch-immediately")}, ClientEnvironment(),
+                   QStringLiteral("at-spi"));
+            if (!Poll([&] { return NameOwned(QStringLiteral("org.a11y.Bus")); }, 15000)) {
+                return Failure(QStringLiteral("the accessibility bus did not start"),
+                               QStringLiteral("at-spi"));
+            }
+        }
         if (m_options.portal != SessionPortal::None) {
             const QString problem = StartPortal();
             if (!problem.isEmpty()) {
@@ -497,8 +568,11 @@ private:
         QProcess* pipewire =
             Daemon(QStringLiteral("pipewire"), {}, client, QStringLiteral("pipewire"));
         const QString pipewireSocket = m_folder.filePath(QStringLiteral("runtime/pipewire-0"));
-        if (!Poll([&] { return QFile::exists(pipewireSocket) ||
-                               pipewire->state() != QProcess::Running; }, 10000) ||
+        if (!Poll(
+                [&] {
+                    return QFile::exists(pipewireSocket) || pipewire->state() != QProcess::Running;
+                },
+                10000) ||
             pipewire->state() != QProcess::Running) {
             return Failure(QStringLiteral("PipeWire did not start"), QStringLiteral("pipewire"));
         }
@@ -522,8 +596,7 @@ private:
               "org.freedesktop.impl.portal.PermissionStore"}) {
             if (!Poll([&] { return NameOwned(QLatin1String(backend)); }, 15000)) {
                 return QStringLiteral("%1 never came on the session bus\n%2\n%3")
-                    .arg(QLatin1String(backend),
-                         Failure(QString(), QStringLiteral("portal-wlr")),
+                    .arg(QLatin1String(backend), Failure(QString(), QStringLiteral("portal-wlr")),
                          Failure(QString(), QStringLiteral("portal-gtk")));
             }
         }
@@ -586,8 +659,8 @@ private:
         word(0x10000); // version
         word(1);       // one entry in the table of contents
         word(kImage);
-        word(24);      // nominal size
-        word(28);      // where the image starts
+        word(24); // nominal size
+        word(28); // where the image starts
         for (const quint32 value : {36u, kImage, 24u, 1u, 1u, 1u, 0u, 0u, 0u}) {
             word(value); // image header: size, type, nominal size, version, 1x1, hot spot, delay
         }
@@ -596,11 +669,13 @@ private:
                        "[Icon Theme]\nName=invisible\n")) {
             return false;
         }
-        for (const char* name :
-             {"default", "left_ptr", "arrow", "top_left_arrow", "crosshair", "cross", "tcross",
-              "pointer", "hand1", "hand2", "pointing_hand", "text", "xterm", "ibeam", "wait",
-              "watch", "progress", "left_ptr_watch", "not-allowed", "forbidden", "all-scroll",
-              "grab", "grabbing", "openhand", "closedhand", "size_all", "fleur", "move"}) {
+        for (const char* name : {"default",    "left_ptr",       "arrow",         "top_left_arrow",
+                                 "crosshair",  "cross",          "tcross",        "pointer",
+                                 "hand1",      "hand2",          "pointing_hand", "text",
+                                 "xterm",      "ibeam",          "wait",          "watch",
+                                 "progress",   "left_ptr_watch", "not-allowed",   "forbidden",
+                                 "all-scroll", "grab",           "grabbing",      "openhand",
+                                 "closedhand", "size_all",       "fleur",         "move"}) {
             if (!WriteFile(QStringLiteral("icons/invisible/cursors/") + QLatin1String(name),
                            cursor)) {
                 return false;
@@ -648,14 +723,14 @@ private:
             "Interfaces=org.freedesktop.impl.portal.FileChooser;org.freedesktop.impl.portal."
             "AppChooser;org.freedesktop.impl.portal.Access;org.freedesktop.impl.portal.Settings;\n"
             "UseIn=gnome\n";
-        const QByteArray failingGrim =
-            "#!/bin/sh\n"
-            "# grim as -wlr runs it: a screenshot into a file fails, a pick to standard output works.\n"
-            "case \" $* \" in\n"
-            "  *\" - \"*) exec /usr/bin/grim \"$@\" ;;\n"
-            "esac\n"
-            "echo \"grim: cannot write the screenshot\" >&2\n"
-            "exit 1\n";
+        const QByteArray failingGrim = "#!/bin/sh\n"
+                                       "# grim as -wlr runs it: a screenshot into a file fails, a "
+                                       "pick to standard output works.\n"
+                                       "case \" $* \" in\n"
+                                       "  *\" - \"*) exec /usr/bin/grim \"$@\" ;;\n"
+                                       "esac\n"
+                                       "echo \"grim: cannot write the screenshot\" >&2\n"
+                                       "exit 1\n";
         return WriteFile(QStringLiteral("sway.conf"), sway) &&
                WriteFile(QStringLiteral("bus.conf"), bus) &&
                QDir().mkpath(m_folder.filePath(QStringLiteral("portals"))) &&
@@ -663,9 +738,8 @@ private:
                WriteFile(QStringLiteral("portals/gtk.portal"), gtkPortal) &&
                QDir().mkpath(m_folder.filePath(QStringLiteral("failing-grim"))) &&
                WriteFile(QStringLiteral("failing-grim/grim"), failingGrim,
-                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                             QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
-                             QFile::ExeOther);
+                         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                             QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     }
 
     // The processes of the session (found by its runtime folder in their environment), those

@@ -45,7 +45,8 @@ int main(void) {
     wl_registry_add_listener(registry, &registry_listener, &globals);
     wl_display_roundtrip(display);
     if (globals.manager == NULL) {
-        fprintf(stderr, "virtual_pointer: the compositor offers no zwlr_virtual_pointer_manager_v1\n");
+        fprintf(stderr,
+                "virtual_pointer: the compositor offers no zwlr_virtual_pointer_manager_v1\n");
         return 1;
     }
     struct zwlr_virtual_pointer_v1* pointer =

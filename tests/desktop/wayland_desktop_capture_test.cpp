@@ -1,0 +1,229 @@
+// The capture on a real Wayland desktop: the real program in a headless sway session with the
+// real desktop portal, every press, move and key going through the compositor, and what the
+// window shows read back with grim. The desktop's background names every pixel's place, so the
+// container's copy must match the background around the pointer exactly.
+
+#include "sway/program_in_session.h"
+#include "sway/sway_session.h"
+
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <memory>
+
+namespace korvell::test {
+namespace {
+
+// Where the captures end: clear of the main window's first place in the middle of the output,
+// with the whole copied area on the output.
+const QPoint kReleasePoint(960, 760);
+const QPoint kOtherPoint(330, 740);
+
+// A desktop with the portal as Debian installs it, and Xwayland for the X11 programs.
+class WaylandDesktopCapture : public ::testing::TestWithParam<ProgramSetup> {
+protected:
+    static void SetUpTestSuite() {
+        s_session = std::make_unique<SwaySession>(SwaySessionOptions{});
+    }
+    static void TearDownTestSuite() { s_session.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_session->Running()) << s_session->Problem().toStdString();
+        m_program = std::make_unique<ProgramInSession>(*s_session, GetParam());
+        ASSERT_TRUE(m_program->WaitForMainWindow().has_value())
+            << "the main window never showed; " << m_program->Describe() << "\n"
+            << m_program->Log().toStdString();
+    }
+
+    void TearDown() override {
+        if (s_session->Running()) {
+            s_session->ReleaseButton(); // a failed test may leave the button down
+        }
+        m_program.reset();
+    }
+
+    // Presses on cmdScreen and waits until the capture has taken over: the frozen desktop is
+    // shown, or at least the main window has gone out of the way.
+    ::testing::AssertionResult PressAndWaitForCapture() {
+        const QPoint button = m_program->CaptureButton();
+        if (!s_session->MovePointer(button) || !s_session->PressButton()) {
+            return ::testing::AssertionFailure() << "the compositor took no input";
+        }
+        if (!WaitUntil(
+                [&] { return m_program->OverlayShown() || !m_program->MainWindow().has_value(); },
+                8000)) {
+            return ::testing::AssertionFailure()
+                   << "the capture had not begun 8 s after the press on cmdScreen; "
+                   << m_program->Describe() << "\n"
+                   << m_program->Log().toStdString();
+        }
+        QThread::msleep(300); // the frozen desktop takes the pointer
+        return ::testing::AssertionSuccess();
+    }
+
+    // Releases the button and reports whether the capture ended there: the main window back
+    // alone. Where it did not, Esc ends it so the test can go on.
+    ::testing::AssertionResult ReleaseEndsTheCapture() {
+        s_session->ReleaseButton();
+        if (WaitUntil([&] { return m_program->BackAlone(); }, 3000)) {
+            return ::testing::AssertionSuccess();
+        }
+        const std::string shown = m_program->Describe();
+        s_session->Key(QStringLiteral("Escape"));
+        WaitUntil([&] { return m_program->BackAlone(); }, 3000);
+        return ::testing::AssertionFailure()
+               << "3 s after the release the main window is not back alone; " << shown;
+    }
+
+    static std::unique_ptr<SwaySession> s_session;
+    std::unique_ptr<ProgramInSession> m_program;
+};
+
+std::unique_ptr<SwaySession> WaylandDesktopCapture::s_session;
+
+// Press on cmdScreen, move with the button held, release: the release ends the capture, and the
+// container shows exactly the background around the release point.
+TEST_P(WaylandDesktopCapture, PressMoveReleaseCopiesTheDesktopAroundTheReleasePoint) {
+    ASSERT_TRUE(PressAndWaitForCapture());
+    ASSERT_TRUE(s_session->DragPointer(m_program->CaptureButton(), kReleasePoint));
+    QThread::msleep(400); // a few of the capture's ticks at the release point
+
+    ASSERT_TRUE(ReleaseEndsTheCapture());
+    const QImage shown = s_session->Grab(m_program->Container());
+    EXPECT_EQ(ContainerMismatch(shown, kReleasePoint), "");
+}
+
+// Press and release on cmdScreen without moving ends the capture at once; nothing of ours stays
+// over the desktop afterwards.
+TEST_P(WaylandDesktopCapture, ShortClickEndsTheCaptureAtOnce) {
+    ASSERT_TRUE(s_session->MovePointer(m_program->CaptureButton()));
+    ASSERT_TRUE(s_session->PressButton());
+    QThread::msleep(60);
+    ASSERT_TRUE(s_session->ReleaseButton());
+
+    // The window's fade and the screenshot may take their time; then the window is back alone
+    // and stays so.
+    QThread::msleep(1000);
+    EXPECT_TRUE(
+        WaitUntil([&] { return HoldsFor([&] { return m_program->BackAlone(); }, 1000); }, 3000))
+        << "4 s after a short click the main window is not back alone; " << m_program->Describe();
+    if (m_program->OverlayShown()) {
+        s_session->Key(QStringLiteral("Escape"));
+    }
+}
+
+// Esc while the button is still held ends the capture and gives the container back its picture
+// from before the press, although the capture's ticks drew into it meanwhile.
+TEST_P(WaylandDesktopCapture, EscapeEndsTheCaptureAndKeepsTheContainer) {
+    const QImage before = s_session->Grab(m_program->Container());
+    ASSERT_FALSE(before.isNull());
+
+    ASSERT_TRUE(PressAndWaitForCapture());
+    ASSERT_TRUE(s_session->DragPointer(m_program->CaptureButton(), kOtherPoint));
+    QThread::msleep(400);
+    ASSERT_TRUE(s_session->Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(WaitUntil([&] { return m_program->BackAlone(); }, 3000))
+        << "Esc did not end the capture; " << m_program->Describe();
+    s_session->ReleaseButton();
+    ASSERT_TRUE(WaitUntil([&] { return m_program->BackAlone(); }, 3000));
+
+    // The release after Esc starts nothing new.
+    EXPECT_TRUE(HoldsFor([&] { return m_program->BackAlone(); }, 1000));
+    EXPECT_EQ(s_session->Grab(m_program->Container()), before)
+        << "the container does not show what it showed before the capture";
+}
+
+// The user moved the window away from where the desktop first put it; after a capture it is
+// where the user left it.
+TEST_P(WaylandDesktopCapture, TheWindowComesBackWhereTheUserLeftIt) {
+    const QPoint place(440, 130);
+    ASSERT_TRUE(m_program->MoveMainWindowTo(place)) << "sway did not move the window";
+
+    ASSERT_TRUE(PressAndWaitForCapture());
+    ASSERT_TRUE(s_session->DragPointer(m_program->CaptureButton(), kReleasePoint));
+    ReleaseEndsTheCapture(); // whether the release ends it is the first test's business
+
+    ASSERT_TRUE(WaitUntil([&] { return m_program->MainWindow().has_value(); }, 3000))
+        << "the main window did not come back; " << m_program->Describe();
+    const QRect back = m_program->MainWindow()->rect;
+    std::cout << "[ place    ] " << GetParam().name << ": moved to " << place.x() << ","
+              << place.y() << ", back at " << back.x() << "," << back.y() << "\n";
+    EXPECT_EQ(back.topLeft(), place) << "back at " << back.x() << "," << back.y();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, WaylandDesktopCapture,
+    ::testing::Values(ProgramSetup{"Wayland", "wayland"},
+                      // Qt's X11 platform on Xwayland, as a user without qt6-wayland runs it.
+                      ProgramSetup{"Xwayland", "xcb"}),
+    SetupName);
+
+// A portal that never answers (its process stopped): the user sees that the program waits,
+// Esc gives the window back at once, and without Esc the window comes back at one deadline and
+// stays.
+class WaylandDesktopStalledPortal : public ::testing::TestWithParam<ProgramSetup> {
+protected:
+    static void SetUpTestSuite() {
+        s_session = std::make_unique<SwaySession>(SwaySessionOptions{});
+    }
+    static void TearDownTestSuite() { s_session.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_session->Running()) << s_session->Problem().toStdString();
+        m_program = std::make_unique<ProgramInSession>(*s_session, GetParam());
+        ASSERT_TRUE(m_program->WaitForMainWindow().has_value())
+            << "the main window never showed; " << m_program->Describe() << "\n"
+            << m_program->Log().toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(s_session->PortalPid()), SIGSTOP), 0);
+        m_stopped = true;
+    }
+
+    void TearDown() override {
+        if (m_stopped) {
+            ::kill(static_cast<pid_t>(s_session->PortalPid()), SIGCONT);
+        }
+        m_program.reset();
+    }
+
+    void ClickCaptureButton() {
+        ASSERT_TRUE(s_session->MovePointer(m_program->CaptureButton()));
+        ASSERT_TRUE(s_session->PressButton());
+        QThread::msleep(60);
+        ASSERT_TRUE(s_session->ReleaseButton());
+    }
+
+    static std::unique_ptr<SwaySession> s_session;
+    std::unique_ptr<ProgramInSession> m_program;
+    bool m_stopped = false;
+};
+
+std::unique_ptr<SwaySession> WaylandDesktopStalledPortal::s_session;
+
+TEST_P(WaylandDesktopStalledPortal, EscapeGivesTheWindowBackAtOnce) {
+    ClickCaptureButton();
+    QThread::msleep(2000);
+    const std::vector<SwayView> waiting = m_program->Windows();
+    EXPECT_FALSE(waiting.empty()) << "2 s into the wait nothing of the program is on the screen";
+    ASSERT_TRUE(s_session->Key(QStringLiteral("Escape")));
+    EXPECT_TRUE(WaitUntil([&] { return m_program->BackAlone(); }, 2000))
+        << "Esc did not give the window back; " << m_program->Describe();
+}
+
+// The screenshot is allowed its time (30 s); then the window is back and stays, with no second
+// request to the same stalled portal.
+TEST_P(WaylandDesktopStalledPortal, TheWindowComesBackAtTheDeadlineAndStays) {
+    ClickCaptureButton();
+    QThread::msleep(2000);
+    ASSERT_FALSE(m_program->BackAlone()) << "the click started no capture";
+    EXPECT_TRUE(WaitUntil([&] { return m_program->BackAlone(); }, 40000))
+        << "the window was not back 42 s after the click; " << m_program->Describe();
+    EXPECT_TRUE(HoldsFor([&] { return m_program->BackAlone(); }, 3000))
+        << "the window went away again; " << m_program->Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WaylandDesktopStalledPortal,
+                         ::testing::Values(ProgramSetup{"Wayland", "wayland"}), SetupName);
+
+} // namespace
+} // namespace korvell::test
