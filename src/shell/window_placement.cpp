@@ -12,9 +12,10 @@ void CentreOnScreen(QWidget* window) {
     if (screen == nullptr) {
         return;
     }
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
+    QRect client = window->geometry();
+    client.moveCenter(screen->availableGeometry().center());
+    // move() places the frame: keep the frame's margins as they are now.
+    window->move(client.topLeft() - (window->geometry().topLeft() - window->pos()));
 }
 
 } // namespace korvell

@@ -11,7 +11,11 @@ inline constexpr Qt::WindowFlags kFixedWindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowCloseButtonHint;
 
-// Moves a window so that its frame is centred on the available area of its screen.
+// Moves a window so that its client area is centred on the available area of its screen: the
+// frame the window manager adds (caption bar and borders) is left out of the reckoning, as it is
+// not known before the window is first mapped. Call it from the window's first showEvent: the
+// window then exists and takes the position as that of its client area. Before that a position
+// is taken as that of the frame, and once framed it lands lower by the frame's caption bar.
 void CentreOnScreen(QWidget* window);
 
 } // namespace korvell

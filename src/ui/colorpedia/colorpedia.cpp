@@ -47,10 +47,18 @@ Colorpedia::Colorpedia(SystemColours& systemColours,
             }
         });
     }
-    CentreOnScreen(this);
 }
 
 Colorpedia::~Colorpedia() = default;
+
+void Colorpedia::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_placed) {
+        return;
+    }
+    m_placed = true;
+    CentreOnScreen(this);
+}
 
 void Colorpedia::ApplyClassicLook(SystemColours& systemColours) {
     setFixedSize(kClientWidth, kClientHeight);

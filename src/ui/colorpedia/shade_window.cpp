@@ -23,10 +23,18 @@ ShadeWindow::ShadeWindow(const ShadeFamily& family, SystemColours& systemColours
     setAttribute(Qt::WA_DeleteOnClose);
     ApplyClassicLook(systemColours);
     CloseOnEscape(this);
-    CentreOnScreen(this);
 }
 
 ShadeWindow::~ShadeWindow() = default;
+
+void ShadeWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_placed) {
+        return;
+    }
+    m_placed = true;
+    CentreOnScreen(this);
+}
 
 void ShadeWindow::ApplyClassicLook(SystemColours& systemColours) {
     setWindowTitle(QString::fromUtf8(m_family.caption.data(),
