@@ -2,11 +2,13 @@
 
 #include "platform/screen_source.h"
 #include "platform/snapshot_screen.h"
+#include "shell/animation_clock.h"
 #include "shell/cool_animate.h"
 #include "ui/capture/capture_geometry.h"
 #include "ui/capture/capture_overlay.h"
 #include "ui/capture/capture_pointer_grab.h"
 #include "ui/capture/capture_wait_notice.h"
+#include "ui/capture/window_blank.h"
 #include "ui/widgets/picture_surface.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace korvell {
 
@@ -47,6 +51,10 @@ CaptureSession::CaptureSession(CaptureParts parts, QObject* parent)
 
     m_pointerGrab = new CapturePointerGrab(this);
     connect(m_pointerGrab, &CapturePointerGrab::Released, this, &CaptureSession::End);
+
+    if (m_parts.keepWindowMapped) {
+        m_blank = new WindowBlank(*m_parts.window); // before the window first shows
+    }
 }
 
 CaptureSession::~CaptureSession() {
@@ -93,7 +101,7 @@ bool CaptureSession::Begin() {
 void CaptureSession::BeginFromSnapshot(SnapshotScreen& snapshots) {
     m_phase = Phase::Waiting;
     m_containerBefore = m_parts.container->Image();
-    m_fade->AnimateClose();
+    FadeWindowOut();
     if (m_phase != Phase::Waiting) {
         return;
     }
@@ -297,6 +305,10 @@ bool CaptureSession::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {
+        if (m_phase == Phase::Waiting && event->type() == QEvent::MouseButtonRelease) {
+            End(); // a short click, delivered wherever the desktop put it
+            break;
+        }
         if (m_phase != Phase::Frozen) {
             break;
         }
@@ -321,8 +333,26 @@ bool CaptureSession::eventFilter(QObject* watched, QEvent* event) {
     return QObject::eventFilter(watched, event);
 }
 
+// The window's fade: hidden at its end, or left on the screen blank where it must keep its place.
+void CaptureSession::FadeWindowOut() {
+    if (m_blank == nullptr) {
+        m_fade->AnimateClose();
+        return;
+    }
+    EventLoopClock realClock;
+    AnimationClock& clock = m_parts.clock ? *m_parts.clock : realClock;
+    const auto duration = EffectDelayMs(m_fade->EffectDelay());
+    m_blank->FadeOut(clock, std::max(duration.value_or(0), 0));
+}
+
 void CaptureSession::ShowWindow() {
     QWidget* window = m_parts.window;
+    if (m_blank != nullptr && m_blank->Blank()) {
+        m_blank->Restore();
+        window->raise();
+        window->activateWindow();
+        return;
+    }
     if (window->isVisible()) {
         return;
     }

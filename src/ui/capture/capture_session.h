@@ -26,6 +26,7 @@ class CoolAnimate;
 class PictureSurface;
 class ScreenSource;
 class SnapshotScreen;
+class WindowBlank;
 
 // What a capture works on, handed in by the window that runs it.
 struct CaptureParts {
@@ -37,6 +38,10 @@ struct CaptureParts {
     // opacity); null for the real clock and for asking the desktop.
     std::shared_ptr<AnimationClock> clock;
     std::function<bool()> compositorRunning;
+    // Whether the window stays on the screen, drawn blank, instead of hiding while the desktop
+    // is taken from a picture: where a window shown again is placed anew (Wayland), this is how
+    // it keeps its place.
+    bool keepWindowMapped = false;
 };
 
 // One capture from the screen, from the press on the capture button to the window's return.
@@ -110,6 +115,7 @@ private:
     void WatchInput(bool watch);
     // The frozen picture's pixel under a point of the desktop in Qt's global coordinates.
     std::optional<QPoint> FrozenPixelAt(QPointF global) const;
+    void FadeWindowOut();
     void ShowWindow();
 
     CaptureParts m_parts;
@@ -118,6 +124,7 @@ private:
     QTimer* m_noticeDelay = nullptr;
     CoolAnimate* m_fade = nullptr;
     CapturePointerGrab* m_pointerGrab = nullptr;
+    WindowBlank* m_blank = nullptr; // where the window stays mapped during a capture
     QPointer<CaptureWaitNotice> m_notice;
     QPointer<QObject> m_requests; // deleting it drops the desktop's pending answers
     std::vector<QPointer<CaptureOverlay>> m_overlays;

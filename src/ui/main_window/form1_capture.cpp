@@ -6,6 +6,7 @@
 #include "shell/message_boxes.h"
 #include "ui/capture/capture_geometry.h"
 #include "ui/capture/capture_session.h"
+#include "ui/capture/window_blank.h"
 #include "ui/widgets/chameleon_button.h"
 #include "ui/widgets/picture_surface.h"
 
@@ -29,7 +30,9 @@ void Form1::ConnectCapture() {
                                                 .screen = &ScreenService(),
                                                 .zoom = [this] { return ZoomValue; },
                                                 .clock = m_services.animationClock,
-                                                .compositorRunning = m_services.compositorRunning},
+                                                .compositorRunning = m_services.compositorRunning,
+                                                .keepWindowMapped =
+                                                    WindowBlank::WindowsLosePlaceWhenHidden()},
                                    this);
     m_capture->setObjectName(QStringLiteral("CaptureSession"));
     CoolAnimate1 = m_capture->Fade();

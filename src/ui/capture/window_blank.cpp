@@ -1,0 +1,121 @@
+#include "ui/capture/window_blank.h"
+
+#include "shell/animation_clock.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWindow>
+
+#include <algorithm>
+
+namespace korvell {
+
+namespace {
+constexpr int kFrameMs = 16;
+} // namespace
+
+WindowBlank::WindowBlank(QWidget& window) : QObject(&window), m_window(window) {
+    m_window.setAttribute(Qt::WA_TranslucentBackground);
+    m_window.installEventFilter(this);
+}
+
+bool WindowBlank::WindowsLosePlaceWhenHidden() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+void WindowBlank::FadeOut(AnimationClock& clock, int durationMs) {
+    if (m_active || !m_window.isVisible()) {
+        return;
+    }
+    m_picture = m_window.grab().toImage();
+    m_focus = QApplication::focusWidget();
+    m_active = true;
+    m_opacity = 1.0;
+    // A window that fills its background is taken as opaque: its transparent pixels would show
+    // black. The picture stands in for the background meanwhile.
+    m_fillsBackground = m_window.autoFillBackground();
+    m_window.setAutoFillBackground(false);
+    SetChildrenShown(false); // the picture stands in for them
+    SetTakesInput(false);
+    const std::int64_t start = clock.NowMs();
+    for (;;) {
+        const std::int64_t elapsed = clock.NowMs() - start;
+        if (elapsed >= durationMs || !m_active) {
+            break;
+        }
+        m_opacity = 1.0 - static_cast<double>(elapsed) / durationMs;
+        m_window.update();
+        clock.WaitFrame(static_cast<int>(std::min<std::int64_t>(kFrameMs, durationMs - elapsed)));
+    }
+    m_opacity = 0.0;
+    m_picture = QImage();
+    m_window.repaint();
+}
+
+void WindowBlank::Restore() {
+    if (!m_active) {
+        return;
+    }
+    m_active = false;
+    m_picture = QImage();
+    m_window.setAutoFillBackground(m_fillsBackground);
+    SetTakesInput(true);
+    SetChildrenShown(true);
+    m_window.update();
+    if (!m_focus.isNull()) {
+        m_focus->setFocus();
+    }
+}
+
+void WindowBlank::SetChildrenShown(bool shown) {
+    if (!shown) {
+        m_hiddenChildren.clear();
+        for (QWidget* child : m_window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isVisibleTo(&m_window) && !child->isWindow()) {
+                m_hiddenChildren.emplace_back(child);
+                child->hide();
+            }
+        }
+        return;
+    }
+    for (const QPointer<QWidget>& child : m_hiddenChildren) {
+        if (!child.isNull()) {
+            child->show();
+        }
+    }
+    m_hiddenChildren.clear();
+}
+
+void WindowBlank::SetTakesInput(bool takes) {
+    if (QWindow* handle = m_window.windowHandle()) {
+        handle->setFlag(Qt::WindowTransparentForInput, !takes);
+    }
+}
+
+// The window's background, or while blank its fading picture and then nothing at all.
+bool WindowBlank::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != &m_window || event->type() != QEvent::Paint) {
+        return QObject::eventFilter(watched, event);
+    }
+    QPainter painter(&m_window);
+    const QRect area = static_cast<QPaintEvent*>(event)->rect();
+    if (!m_active) {
+        if (m_window.autoFillBackground()) {
+            painter.fillRect(area, m_window.palette().brush(m_window.backgroundRole()));
+        }
+        return false; // the window paints the rest itself
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    painter.fillRect(area, Qt::transparent);
+    if (!m_picture.isNull() && m_opacity > 0.0) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setOpacity(m_opacity);
+        painter.drawImage(m_window.rect(), m_picture);
+    }
+    return true;
+}
+
+} // namespace korvell

@@ -1,0 +1,130 @@
+#include "fake_clock.h"
+#include "fake_portal.h"
+#include "platform/portal/portal_screen_source.h"
+#include "temp_folder.h"
+#include "ui/capture/capture_overlay.h"
+#include "ui/capture/capture_session.h"
+#include "ui/widgets/picture_surface.h"
+#include "ui_events.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+namespace korvell::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+// A window that keeps its place during a capture from a picture of the desktop (as on Wayland,
+// where a window shown again is placed anew): it stays on the screen, shows nothing and takes no
+// input while the frozen desktop is up, and comes back as it was.
+class BlankWindowCapture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(portal.Running()) << portal.Problem().toStdString();
+        const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
+        QImage shot(desktop.size(), QImage::Format_RGB32);
+        shot.fill(qRgb(10, 20, 30));
+        portal.picturePath = QString::fromStdString(folder / "shot.png");
+        ASSERT_TRUE(shot.save(portal.picturePath));
+        source = CreatePortalScreenSource(portal.Address());
+        source->SetTimeout(2s);
+
+        window.setFixedSize(300, 200);
+        window.setAutoFillBackground(true);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Window, QColor(200, 0, 0));
+        window.setPalette(palette);
+        container = new PictureSurface(&window);
+        container->setGeometry(10, 10, 100, 50);
+        button = new QPushButton(QStringLiteral("capture"), &window);
+        button->setGeometry(10, 100, 100, 30);
+        session = std::make_unique<CaptureSession>(CaptureParts{.window = &window,
+                                                                .container = container,
+                                                                .screen = source.get(),
+                                                                .zoom = [] { return 100; },
+                                                                .clock = clock,
+                                                                .compositorRunning = {},
+                                                                .keepWindowMapped = true});
+        window.move(140, 120);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    }
+
+    // Whether any pixel of the window's own picture is drawn (not fully transparent).
+    bool ShowsAnything() {
+        const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (qAlpha(picture.pixel(x, y)) != 0) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    FakePortal portal;
+    TempFolder folder;
+    std::unique_ptr<PortalScreenSource> source;
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
+    QWidget window;
+    PictureSurface* container = nullptr;
+    QPushButton* button = nullptr;
+    std::unique_ptr<CaptureSession> session;
+};
+
+TEST_F(BlankWindowCapture, TheWindowStaysInPlaceBlankAndComesBackAsItWas) {
+    const QImage before = window.grab().toImage();
+    const QPoint place = window.pos();
+    ASSERT_TRUE(ShowsAnything());
+
+    ASSERT_TRUE(session->Begin());
+    EXPECT_EQ(clock->now, 500) << "the window fades for the usual time";
+    EXPECT_TRUE(window.isVisible()) << "the window is not hidden, so it is not placed anew";
+    EXPECT_FALSE(ShowsAnything()) << "nor is it in the desktop's picture";
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_TRUE(window.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    ASSERT_TRUE(WaitUntil([&] { return !session->Overlays().empty(); }));
+
+    CaptureOverlay* overlay = session->Overlays().front();
+    SendMouse(overlay, QEvent::MouseButtonRelease, {50, 50}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(session->CurrentPhase(), CaptureSession::Phase::Idle);
+    EXPECT_EQ(window.pos(), place);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_FALSE(window.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    EXPECT_EQ(window.grab().toImage(), before) << "drawn as before, background included";
+}
+
+TEST_F(BlankWindowCapture, AShortClickLeavesTheWindowAsItWas) {
+    const QImage before = window.grab().toImage();
+    ASSERT_TRUE(session->Begin());
+    // The release of the press, delivered to the window (its button is hidden by now).
+    SendMouse(&window, QEvent::MouseButtonRelease, {20, 110}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(session->CurrentPhase(), CaptureSession::Phase::Idle);
+    QTest::qWait(100);
+    EXPECT_TRUE(session->Overlays().empty());
+    EXPECT_EQ(window.grab().toImage(), before);
+}
+
+} // namespace
+} // namespace korvell::test
