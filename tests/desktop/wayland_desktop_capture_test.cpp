@@ -90,8 +90,14 @@ TEST_P(WaylandDesktopCapture, PressMoveReleaseCopiesTheDesktopAroundTheReleasePo
     QThread::msleep(400); // a few of the capture's ticks at the release point
 
     ASSERT_TRUE(ReleaseEndsTheCapture());
-    const QImage shown = s_session->Grab(m_program->Container());
-    EXPECT_EQ(ContainerMismatch(shown, kReleasePoint), "");
+    std::string mismatch;
+    WaitUntil(
+        [&] {
+            mismatch = ContainerMismatch(s_session->Grab(m_program->Container()), kReleasePoint);
+            return mismatch.empty();
+        },
+        2000);
+    EXPECT_EQ(mismatch, "");
 }
 
 // Press and release on cmdScreen without moving ends the capture at once; nothing of ours stays
@@ -130,7 +136,7 @@ TEST_P(WaylandDesktopCapture, EscapeEndsTheCaptureAndKeepsTheContainer) {
 
     // The release after Esc starts nothing new.
     EXPECT_TRUE(HoldsFor([&] { return m_program->BackAlone(); }, 1000));
-    EXPECT_EQ(s_session->Grab(m_program->Container()), before)
+    EXPECT_TRUE(WaitUntil([&] { return s_session->Grab(m_program->Container()) == before; }, 2000))
         << "the container does not show what it showed before the capture";
 }
 
@@ -203,8 +209,8 @@ std::unique_ptr<SwaySession> WaylandDesktopStalledPortal::s_session;
 TEST_P(WaylandDesktopStalledPortal, EscapeGivesTheWindowBackAtOnce) {
     ClickCaptureButton();
     QThread::msleep(2000);
-    const std::vector<SwayView> waiting = m_program->Windows();
-    EXPECT_FALSE(waiting.empty()) << "2 s into the wait nothing of the program is on the screen";
+    EXPECT_TRUE(m_program->ShowsAnything())
+        << "2 s into the wait nothing of the program is on the screen; " << m_program->Describe();
     ASSERT_TRUE(s_session->Key(QStringLiteral("Escape")));
     EXPECT_TRUE(WaitUntil([&] { return m_program->BackAlone(); }, 2000))
         << "Esc did not give the window back; " << m_program->Describe();

@@ -82,7 +82,8 @@ protected:
         ASSERT_TRUE(s_session->Key(QStringLiteral("Return")));
         EXPECT_TRUE(WaitUntil([&] { return m_program->BackAlone(); }, 3000))
             << "the main window is not back alone after the message; " << m_program->Describe();
-        EXPECT_EQ(s_session->Grab(m_program->Container()), before)
+        EXPECT_TRUE(
+            WaitUntil([&] { return s_session->Grab(m_program->Container()) == before; }, 2000))
             << "the container changed although nothing could be copied";
     }
 

@@ -135,12 +135,40 @@ public:
         return false;
     }
 
-    // The main window alone, back after a capture: shown, and no other window of ours (frozen
-    // desktop, notice or message) on the screen.
+    // Whether the user sees this window of ours: at least half of its pixels are not the
+    // background's at the same place (a window may stay mapped yet draw nothing while the
+    // desktop is taken).
+    bool Shows(const SwayView& view) const {
+        const QImage shot = m_session.Grab(view.rect);
+        if (shot.size() != view.rect.size()) {
+            return false;
+        }
+        qint64 background = 0;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QPoint place = view.rect.topLeft() + QPoint(x, y);
+                background += shot.pixel(x, y) == DesktopPixel(place.x(), place.y()) ? 1 : 0;
+            }
+        }
+        return background * 2 < qint64{shot.width()} * shot.height();
+    }
+
+    // Whether the user sees anything of the program.
+    bool ShowsAnything() const {
+        for (const SwayView& view : Windows()) {
+            if (Shows(view)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The main window alone, back after a capture: shown and drawn, and no other window of ours
+    // (frozen desktop, notice or message) on the screen.
     bool BackAlone() const {
         const std::vector<SwayView> windows = Windows();
         return windows.size() == 1 && windows.front().name == QLatin1String(kProgramTitle) &&
-               windows.front().rect.size() == kMainWindowSize;
+               windows.front().rect.size() == kMainWindowSize && Shows(windows.front());
     }
 
     // What the program shows, for failure messages.
@@ -151,7 +179,7 @@ public:
                     "," + std::to_string(view.rect.y()) + " " + std::to_string(view.rect.width()) +
                     "x" + std::to_string(view.rect.height()) +
                     (view.fullscreen ? " full-screen" : "") + (view.focused ? " focused" : "") +
-                    ";";
+                    (Shows(view) ? "" : " see-through") + ";";
         }
         return text + (Running() ? "" : " (the program has ended)");
     }
