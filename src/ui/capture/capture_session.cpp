@@ -148,6 +148,15 @@ void CaptureSession::ShowFrozenDesktop(SnapshotScreen& snapshots, const QImage& 
     }
     // The button still held from the press on the capture button.
     snapshots.SetButtons(QGuiApplication::mouseButtons());
+    if (m_blank != nullptr && m_blank->Blank() && m_blank->PointerStaysWithWindow() &&
+        QGuiApplication::mouseButtons() != Qt::NoButton) {
+        // A Wayland compositor keeps giving a held pointer to the surface that took the press,
+        // in that surface's coordinates, and no client learns where its window is: only the
+        // window's going gives the pointer to the frozen desktop. It is then placed anew when
+        // it comes back.
+        m_blank->Restore();
+        m_parts.window->hide();
+    }
     CaptureOverlay* first = m_overlays.front().data();
     first->activateWindow();
     first->setFocus();

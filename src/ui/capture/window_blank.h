@@ -25,8 +25,13 @@ class WindowBlank : public QObject {
 public:
     explicit WindowBlank(QWidget& window);
 
-    // Whether a window hidden and shown again loses its place on this desktop (Wayland).
+    // Whether a window hidden and shown again loses its place, and can keep it by staying on
+    // the screen blank (our windows on a Wayland compositor).
     static bool WindowsLosePlaceWhenHidden();
+    // Whether a held pointer keeps going to the window that took the press, in the window's own
+    // coordinates, however the window looks (Wayland; on Xwayland the X server reports where on
+    // the desktop the pointer is).
+    static bool PointerStaysWithWindow();
 
     // Fades the window's picture out over `durationMs` (input waits meanwhile, as for any
     // fade), then leaves it blank.
