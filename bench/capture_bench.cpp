@@ -7,15 +7,9 @@
 // button to the frozen desktop shown, with a fake portal on a private bus.
 
 #include "../tests/support/fake_portal.h"
-#include "palette/paths.h"
+#include "app/real_services.h"
 #include "platform/portal/portal_screen_source.h"
-#include "platform/qt/qt_clipboard.h"
-#include "platform/qt/qt_desktop_shell.h"
-#include "platform/qt/qt_system_colours.h"
 #include "platform/x11/x11_screen_source.h"
-#include "shell/cdialog.h"
-#include "shell/dialog_runner.h"
-#include "shell/message_boxes.h"
 #include "ui/app_state.h"
 #include "ui/capture/capture_overlay.h"
 #include "ui/capture/capture_geometry.h"
@@ -200,23 +194,9 @@ void BM_PressToFrozenDesktop(benchmark::State& state) {
         state.SkipWithError("no private D-Bus bus (dbus-daemon)");
         return;
     }
-    const auto source = CreatePortalScreenSource(fixture.portal.Address());
-    QtClipboard clipboard;
-    QtSystemColours systemColours;
-    QtMessageBoxes messageBoxes;
-    QtDialogRunner dialogRunner;
-    CDialog dialog(dialogRunner);
-    QtDesktopShell desktopShell;
+    RealServices services(CreatePortalScreenSource(fixture.portal.Address()));
     AppState appState;
-    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
-    Form1 form(appState, Form1Services{.clipboard = &clipboard,
-                                       .systemColours = &systemColours,
-                                       .screenSource = source.get(),
-                                       .messageBoxes = &messageBoxes,
-                                       .dialog = &dialog,
-                                       .programFolder = programFolder,
-                                       .palletFolder = PalletFolder(programFolder),
-                                       .desktopShell = &desktopShell});
+    Form1 form(appState, services.ForForm1());
     form.OpenOnBlack();
     form.show();
     const auto overlayShown = [] {

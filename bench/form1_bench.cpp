@@ -2,14 +2,8 @@
 // all three channels, and a thumb drag through all 256 values; the gradient drawing alone and
 // the refresh without it show the drawing's share.
 
-#include "palette/paths.h"
+#include "app/real_services.h"
 #include "platform/null_screen_source.h"
-#include "platform/qt/qt_clipboard.h"
-#include "platform/qt/qt_desktop_shell.h"
-#include "platform/qt/qt_system_colours.h"
-#include "shell/cdialog.h"
-#include "shell/dialog_runner.h"
-#include "shell/message_boxes.h"
 #include "ui/app_state.h"
 #include "ui/main_window/form1.h"
 #include "ui/widgets/picture_surface.h"
@@ -131,23 +125,8 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // The real services; the refreshes measured here show no dialog and read no screen.
-    korvell::QtClipboard clipboard;
-    korvell::QtSystemColours systemColours;
-    korvell::NullScreenSource screen;
-    korvell::QtMessageBoxes messageBoxes;
-    korvell::QtDialogRunner dialogRunner;
-    korvell::CDialog dialog(dialogRunner);
-    korvell::QtDesktopShell desktopShell;
-    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
-    g_form = std::make_unique<korvell::Form1>(
-        g_state, korvell::Form1Services{.clipboard = &clipboard,
-                                        .systemColours = &systemColours,
-                                        .screenSource = &screen,
-                                        .messageBoxes = &messageBoxes,
-                                        .dialog = &dialog,
-                                        .programFolder = programFolder,
-                                        .palletFolder = korvell::PalletFolder(programFolder),
-                                        .desktopShell = &desktopShell});
+    korvell::RealServices services(std::make_unique<korvell::NullScreenSource>());
+    g_form = std::make_unique<korvell::Form1>(g_state, services.ForForm1());
     g_form->OpenOnBlack();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {

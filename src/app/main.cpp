@@ -1,13 +1,7 @@
+#include "app/real_services.h"
 #include "korvell/version.h"
-#include "palette/user_pallets.h"
 #include "platform/desktop.h"
 #include "platform/fonts.h"
-#include "platform/qt/qt_clipboard.h"
-#include "platform/qt/qt_desktop_shell.h"
-#include "platform/qt/qt_system_colours.h"
-#include "shell/cdialog.h"
-#include "shell/dialog_runner.h"
-#include "shell/message_boxes.h"
 #include "shell/splash.h"
 #include "shell/window_icons.h"
 #include "ui/app_state.h"
@@ -15,10 +9,9 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QStandardPaths>
 
-// Composition root: every real desktop service is built here, once, and handed to the windows;
-// the windows create none of their own.
+// Composition root: every real desktop service is built once (RealServices) and handed to the
+// windows; the windows create none of their own.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvell-color-picker"));
@@ -55,39 +48,11 @@ int main(int argc, char** argv) {
     korvell::InstallFontSubstitutions();
     app.setFont(korvell::DefaultFont());
 
-    korvell::QtClipboard clipboard;
-    korvell::QtSystemColours systemColours;
-    const std::unique_ptr<korvell::ScreenSource> screenSource =
-        korvell::CreateDesktopScreenSource(korvell::ScreenSourceChoiceOf(screenSourceName));
-    korvell::QtMessageBoxes messageBoxes;
-    // The one dialog object every file and colour dialog goes through; it keeps its properties
-    // from one use to the next for the whole run.
-    korvell::QtDialogRunner dialogRunner;
-    korvell::CDialog SharedDialog(dialogRunner);
-
-    korvell::QtDesktopShell desktopShell;
-
+    korvell::RealServices services(
+        korvell::CreateDesktopScreenSource(korvell::ScreenSourceChoiceOf(screenSourceName)));
     korvell::AppState state;
-    // The palettes shipped beside the program; an installed program's folder is the system's, so
-    // the palette dialogs of a user who cannot write there open in the user's own data folder.
-    const std::string programFolder = QCoreApplication::applicationDirPath().toStdString();
-    const QString dataFolder =
-        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const std::string userPallets =
-        dataFolder.isEmpty()
-            ? std::string()
-            : (dataFolder + QStringLiteral("/korvell-color-picker/Pallets")).toStdString();
-    const korvell::Form1Services services{
-        .clipboard = &clipboard,
-        .systemColours = &systemColours,
-        .screenSource = screenSource.get(),
-        .messageBoxes = &messageBoxes,
-        .dialog = &SharedDialog,
-        .programFolder = programFolder,
-        .palletFolder = korvell::PalletFolderForUser(programFolder, userPallets),
-        .desktopShell = &desktopShell};
     // The main window loads hidden behind the splash, whose timer shows it.
-    korvell::Form1 form(state, services);
+    korvell::Form1 form(state, services.ForForm1());
     form.Load(splash);
     return QApplication::exec();
 }

@@ -60,7 +60,9 @@ std::unique_ptr<ScreenSource> CreateDesktopScreenSource(ScreenSourceChoice choic
 }
 
 bool DesktopCompositorRunning() {
-    return X11CompositorRunning();
+    // Only asked of the X server our windows are on; elsewhere the window stays opaque.
+    return qGuiApp != nullptr && QGuiApplication::platformName() == QLatin1String("xcb") &&
+           X11CompositorRunning();
 }
 
 } // namespace korvell

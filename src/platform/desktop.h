@@ -29,7 +29,9 @@ inline constexpr const char* kScreenSourceVariable = "KORVELL_SCREEN_SOURCE";
 std::unique_ptr<ScreenSource>
 CreateDesktopScreenSource(ScreenSourceChoice choice = ScreenSourceChoice::Automatic);
 
-// Whether the desktop composites windows, so a window can fade by its opacity.
+// Whether the desktop composites windows, so a window can fade by its opacity: asked of the X
+// server where the program's windows are on one, false elsewhere. The capture's fade takes it
+// from the program's services.
 bool DesktopCompositorRunning();
 
 } // namespace korvell

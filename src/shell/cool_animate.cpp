@@ -1,9 +1,7 @@
 #include "shell/cool_animate.h"
 
 #include "colour/numbers.h"
-#include "platform/desktop.h"
 
-#include <QGuiApplication>
 #include <QRegion>
 #include <QWidget>
 
@@ -166,14 +164,9 @@ void CoolAnimate::AnimateClose() {
     const auto duration = EffectDelayMs(m_effectDelay);
     if (!duration)
         return;
-    bool canFade = false;
-    if (flags & kBlend) {
-        if (m_compositorTest)
-            canFade = m_compositorTest();
-        else
-            canFade = QGuiApplication::platformName() == QLatin1String("xcb") &&
-                      DesktopCompositorRunning();
-    }
+    // Without a compositor test the window is taken to stand on a desktop that does not
+    // composite: it stays opaque until it hides.
+    const bool canFade = (flags & kBlend) != 0 && m_compositorTest && m_compositorTest();
     AnimateWindow(window, std::max<std::int32_t>(*duration, 0), flags, *m_clock, canFade);
 }
 

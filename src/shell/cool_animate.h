@@ -65,8 +65,9 @@ public:
     // outside 1-10 plays nothing and returns at once; so does a delay that is not a number.
     void AnimateClose();
 
-    // Seams: the clock (the real one runs a local event loop) and whether a compositor runs
-    // (by default asked of the X server).
+    // The clock (by default the real one, which runs a local event loop) and whether the desktop
+    // composites windows, so that the fade can step the window's opacity (by default it does not:
+    // the program hands in the desktop's answer from its composition root).
     void SetClock(std::shared_ptr<AnimationClock> clock) { m_clock = std::move(clock); }
     void SetCompositorTest(std::function<bool()> test) { m_compositorTest = std::move(test); }
 

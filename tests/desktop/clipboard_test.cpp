@@ -46,8 +46,8 @@ TEST(Clipboard, CopyPutsTheCodeValueOnTheSystemClipboard) {
     QtSystemColours colours;
     test::TestServices doubles;
     Form1Services services = doubles.ForForm1();
-    services.clipboard = &clipboard;
-    services.systemColours = &colours;
+    services.clipboard = clipboard;
+    services.systemColours = colours;
     Form1 form(state, services);
     form.OpenOnBlack();
     form.show();

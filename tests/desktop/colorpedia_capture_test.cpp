@@ -85,7 +85,7 @@ protected:
             GTEST_SKIP() << "the X server's screen cannot be read";
         }
         Form1Services real = services.ForForm1();
-        real.screenSource = screen.get();
+        real.screenSource = *screen;
         form = std::make_unique<Form1>(state, real);
         form->OpenOnBlack();
         form->show();

@@ -44,7 +44,7 @@ protected:
         ASSERT_TRUE(patternWindow->Started());
 
         Form1Services real = services.ForForm1();
-        real.screenSource = screen.get();
+        real.screenSource = *screen;
         form = std::make_unique<Form1>(state, real);
         form->OpenOnBlack();
         form->show(); // centred on the screen the first time: move it off the pattern

@@ -127,7 +127,7 @@ protected:
         ASSERT_TRUE(screen->CanReadScreen());
         ASSERT_EQ(screen->DesktopRect(), QRect(0, 0, kRootWidth, kRootHeight));
         Form1Services real = services.ForForm1();
-        real.screenSource = screen.get();
+        real.screenSource = *screen;
         form = std::make_unique<Form1>(state, real);
         form->OpenOnBlack();
     }

@@ -45,7 +45,7 @@ protected:
         QTest::qWait(500);
 
         Form1Services real = services.ForForm1();
-        real.dialog = &dialog;
+        real.dialog = dialog;
         form = std::make_unique<Form1>(state, real);
         form->OpenOnBlack();
         form->show();

@@ -76,7 +76,7 @@ TEST_F(WaylandPortalCapture, DISABLED_CaptureEndsWithTheScreenshotsPixelsInTheCo
     ASSERT_TRUE(shot.save(portal.picturePath));
 
     Form1Services real = services.ForForm1();
-    real.screenSource = screen.get();
+    real.screenSource = *screen;
     Form1 form(state, real);
     form.OpenOnBlack();
     form.show();

@@ -12,7 +12,7 @@
 #include "colour/notations.h"
 #include "colour/numbers.h"
 #include "palette/pallet_file.h"
-#include "shell/cool_animate.h"
+#include "ui/capture/capture_session.h"
 #include "ui/colorpedia/colorpedia.h"
 #include "ui/colorpedia/shade_window.h"
 #include "ui/palette_editor/frmnew.h"
@@ -79,10 +79,9 @@ protected:
         // as ".pal"): work inside the test's own folder so that nothing lands elsewhere.
         m_oldCurrent = QDir::currentPath();
         QDir::setCurrent(QString::fromStdString(folder.Path()));
-        Form1Test::SetUp();
         clock = std::make_shared<FakeClock>();
-        form->CoolAnimate1->SetClock(clock);
-        form->CoolAnimate1->SetCompositorTest([] { return false; });
+        services.animationClock = clock; // TestServices: no compositor
+        Form1Test::SetUp();
         QImage desktop(1920, 1080, QImage::Format_RGB32);
         for (int y = 0; y < desktop.height(); ++y) {
             for (int x = 0; x < desktop.width(); ++x) {
@@ -278,7 +277,7 @@ protected:
 
     void Capture() {
         auto* button = form->findChild<QWidget*>(QStringLiteral("cmdScreen"));
-        auto* timer = form->findChild<QTimer*>(QStringLiteral("TmrGrab"));
+        QTimer* timer = form->Capture().GrabTimer();
         const Qt::MouseButton pressed = Below(4) == 0 ? Qt::RightButton : Qt::LeftButton;
         services.screen.SetButtons(pressed);
         SendMouse(button, QEvent::MouseButtonPress, QPoint(10, 10), pressed, pressed);

@@ -1,9 +1,11 @@
 #pragma once
 
 // Every desktop service the windows take, as test doubles: a recording clipboard, fixed system
-// colours, a fake screen, recorded message boxes and the shared dialog object over scripted
-// dialogs. One object hands a complete set to each window.
+// colours, a fake screen, recorded message boxes, the shared dialog object over scripted dialogs
+// and the fade's compositor test and clock. One object hands a complete set to each window, as
+// the program's RealServices (src/app) does with the real ones.
 
+#include "fake_clock.h"
 #include "fake_screen_source.h"
 #include "recording_desktop_shell.h"
 #include "recording_message_boxes.h"
@@ -17,6 +19,8 @@
 
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,21 +67,27 @@ struct TestServices {
     // Not PalletFolder(programFolder), so that a test sees which of the two a dialog opens in.
     std::string palletFolder = "/home/someone/pallets/";
     RecordingDesktopShell desktopShell;
+    // The capture's fade: no compositor (the window stays opaque until it hides), and the real
+    // clock unless a test sets a FakeClock before it creates the window.
+    std::function<bool()> compositorRunning = [] { return false; };
+    std::shared_ptr<AnimationClock> animationClock;
 
     Form1Services ForForm1() {
-        return Form1Services{.clipboard = &clipboard,
-                             .systemColours = &systemColours,
-                             .screenSource = &screen,
-                             .messageBoxes = &messages,
-                             .dialog = &dialog,
+        return Form1Services{.clipboard = clipboard,
+                             .systemColours = systemColours,
+                             .screenSource = screen,
+                             .messageBoxes = messages,
+                             .dialog = dialog,
+                             .desktopShell = desktopShell,
+                             .compositorRunning = compositorRunning,
                              .programFolder = programFolder,
                              .palletFolder = palletFolder,
-                             .desktopShell = &desktopShell};
+                             .animationClock = animationClock};
     }
     PaletteEditorServices ForEditor() {
-        return PaletteEditorServices{.dialog = &dialog,
-                                     .messageBoxes = &messages,
-                                     .systemColours = &systemColours,
+        return PaletteEditorServices{.dialog = dialog,
+                                     .messageBoxes = messages,
+                                     .systemColours = systemColours,
                                      .palletFolder = palletFolder};
     }
 };

@@ -4,6 +4,7 @@
 #include "fake_screen_source.h"
 #include "recording_message_boxes.h"
 #include "shell/cool_animate.h"
+#include "ui/capture/capture_session.h"
 #include "ui/widgets/chameleon_button.h"
 
 #include <QRadioButton>
@@ -33,17 +34,16 @@ protected:
     void SetUp() override {
         screen.SetDesktop(NumberedDesktop());
         screen.SetWidgetAt([](const QWidget&, QPoint) { return false; });
-        form = std::make_unique<Form1>(state, services.ForForm1());
         clock = std::make_shared<FakeClock>();
-        form->CoolAnimate1->SetClock(clock);
-        form->CoolAnimate1->SetCompositorTest([] { return false; });
+        services.animationClock = clock; // TestServices: no compositor
+        form = std::make_unique<Form1>(state, services.ForForm1());
         Open();
         form->show();
     }
 
     ChameleonButton* Button() const { return Find<ChameleonButton>(QStringLiteral("cmdScreen")); }
     PictureSurface* Container() const { return Surface(QStringLiteral("p1")); }
-    QTimer* Timer() const { return form->findChild<QTimer*>(QStringLiteral("TmrGrab")); }
+    QTimer* Timer() const { return form->Capture().GrabTimer(); }
 
     void PressButton(Qt::MouseButton button) {
         Mouse(Button(), QEvent::MouseButtonPress, {20, 10}, button, button);

@@ -215,7 +215,7 @@ TEST_F(CommandsTest, ColourTableThroughTheRealColourDialog) {
     QtDialogRunner runner;
     CDialog realDialog(runner);
     Form1Services real = services.ForForm1();
-    real.dialog = &realDialog;
+    real.dialog = realDialog;
     form = std::make_unique<Form1>(state, real);
     Open();
     SetBars(10, 200, 3);

@@ -25,7 +25,7 @@ protected:
     void Create(CDialog& dialog) {
         form.reset();
         Form1Services withDialog = dialogs.ForForm1();
-        withDialog.dialog = &dialog;
+        withDialog.dialog = dialog;
         form = std::make_unique<Form1>(state, withDialog);
         form->OpenOnBlack();
     }

@@ -540,7 +540,7 @@ class Form1PictureQtDialogTest : public Form1Test {
 protected:
     void SetUp() override {
         Form1Services real = services.ForForm1();
-        real.dialog = &dialog;
+        real.dialog = dialog;
         form = std::make_unique<Form1>(state, real);
         Open();
     }

@@ -4,10 +4,10 @@
 #include "fake_portal.h"
 #include "platform/desktop.h"
 #include "platform/portal/portal_screen_source.h"
-#include "shell/cool_animate.h"
 #include "temp_folder.h"
-#include "ui/capture/capture_overlay.h"
 #include "ui/capture/capture_geometry.h"
+#include "ui/capture/capture_overlay.h"
+#include "ui/capture/capture_session.h"
 #include "ui/widgets/chameleon_button.h"
 
 #include <QDeadlineTimer>
@@ -62,12 +62,11 @@ protected:
 
         source = CreatePortalScreenSource(portal.Address());
         source->SetTimeout(300ms);
-        Form1Services real = services.ForForm1();
-        real.screenSource = source.get();
-        form = std::make_unique<Form1>(state, real);
         clock = std::make_shared<FakeClock>();
-        form->CoolAnimate1->SetClock(clock);
-        form->CoolAnimate1->SetCompositorTest([] { return false; });
+        services.animationClock = clock; // TestServices: no compositor
+        Form1Services real = services.ForForm1();
+        real.screenSource = *source;
+        form = std::make_unique<Form1>(state, real);
         Open();
         form->show();
     }
@@ -80,7 +79,7 @@ protected:
     void ReleaseButton() {
         SendMouse(Button(), QEvent::MouseButtonRelease, {20, 10}, Qt::LeftButton, Qt::NoButton);
     }
-    void Tick() { QMetaObject::invokeMethod(form->TmrGrab, "timeout"); }
+    void Tick() { QMetaObject::invokeMethod(form->Capture().GrabTimer(), "timeout"); }
 
     std::vector<CaptureOverlay*> Overlays() const {
         std::vector<CaptureOverlay*> shown;
@@ -93,7 +92,9 @@ protected:
         return shown;
     }
     bool OverlayShown() const { return !Overlays().empty(); }
-    bool Idle() const { return form->isVisible() && !form->TmrGrab->isActive() && !OverlayShown(); }
+    bool Idle() const {
+        return form->isVisible() && !form->Capture().GrabTimer()->isActive() && !OverlayShown();
+    }
 
     // The container's image for a capture step at `zoom` with the pointer at `pointer`: every
     // container pixel shows the desktop pixel under its centre, black beyond the desktop.
@@ -341,7 +342,7 @@ TEST_F(Form1PortalCaptureTest, WithoutAnyWayToReadTheScreenTheWindowSaysSo) {
     messages.shown.clear();
     const auto nowhere = CreatePortalScreenSource(QStringLiteral("unix:path=/nonexistent/bus"));
     Form1Services real = services.ForForm1();
-    real.screenSource = nowhere.get();
+    real.screenSource = *nowhere;
     Form1 other(state, real);
     other.OpenOnBlack();
     other.show();
@@ -349,7 +350,7 @@ TEST_F(Form1PortalCaptureTest, WithoutAnyWayToReadTheScreenTheWindowSaysSo) {
               Qt::LeftButton);
     EXPECT_EQ(messages.Texts(), QStringList{expected});
     EXPECT_TRUE(other.isVisible());
-    EXPECT_FALSE(other.TmrGrab->isActive());
+    EXPECT_FALSE(other.Capture().GrabTimer()->isActive());
 }
 
 TEST(ScreenSourceChoiceTest, NamesFromTheOptionOrTheEnvironment) {

@@ -83,11 +83,7 @@ void Form1::ConnectCommands() {
 std::int32_t Form1::LaunchApp(const std::string& path) {
     // The desktop's answer is not examined: a document that is missing or cannot be opened
     // simply shows nothing.
-    StandAlone([&] {
-        if (m_services.desktopShell != nullptr) {
-            m_services.desktopShell->OpenDocument(path);
-        }
-    });
+    StandAlone([&] { m_services.desktopShell->OpenDocument(path); });
     return 0;
 }
 

@@ -45,9 +45,6 @@ template <typename T> T* ArrayElement(T* control, const char* name, int index) {
 Form1::Form1(AppState& state, const Form1Services& services, QWidget* parent)
     : QWidget(parent, kFixedWindowFlags), ui(std::make_unique<Ui::Form1>()), m_state(state),
       m_services(services) {
-    Q_ASSERT(m_services.clipboard != nullptr && m_services.systemColours != nullptr &&
-             m_services.screenSource != nullptr && m_services.messageBoxes != nullptr &&
-             m_services.dialog != nullptr && m_services.desktopShell != nullptr);
     ui->setupUi(this);
     m_banner = ArtworkImage(QString::fromLatin1(artwork::kBanner));
     if (m_banner.isNull()) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/required.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,21 +17,22 @@ class SystemColours;
 class ScreenSource;
 
 // The desktop services the main window uses. Each is owned by the program (or a test) and
-// outlives the window. Every member is required: the program builds them in its composition root,
-// tests hand in doubles.
+// outlives the window. The required ones are built once in the program's composition root
+// (src/app/real_services.h) or by the tests' TestServices; leaving one out does not compile.
 struct Form1Services {
-    Clipboard* clipboard = nullptr;
-    SystemColours* systemColours = nullptr;
-    ScreenSource* screenSource = nullptr; // the screen the capture copies from
-    MessageBoxes* messageBoxes = nullptr;
-    CDialog* dialog = nullptr; // the program's one shared dialog object
+    Required<Clipboard> clipboard;
+    Required<SystemColours> systemColours;
+    Required<ScreenSource> screenSource; // the screen the capture copies from
+    Required<MessageBoxes> messageBoxes;
+    Required<CDialog> dialog; // the program's one shared dialog object
+    Required<DesktopShell> desktopShell; // opens the help document
+    // Whether the desktop composites windows, so that the capture's fade can use the window's
+    // opacity; without a compositor the window stays opaque until it hides.
+    Required<const std::function<bool()>> compositorRunning;
     std::string programFolder; // the executable's folder: the default palette, the help
     std::string palletFolder;  // where the palette dialogs open (PalletFolderForUser)
-    DesktopShell* desktopShell = nullptr; // opens the help document
-    // The capture's fade: its clock and whether a compositor runs (null: the real clock, and
-    // asking the desktop).
-    std::shared_ptr<AnimationClock> animationClock;
-    std::function<bool()> compositorRunning;
+    // The clock of the capture's fade; null for the real one (a local event loop).
+    std::shared_ptr<AnimationClock> animationClock = nullptr;
 };
 
 } // namespace korvell

@@ -52,8 +52,6 @@ std::int16_t ToInt16(int v) {
 frmnew::frmnew(AppState& state, const PaletteEditorServices& services, QWidget* parent)
     : QWidget(parent, kFixedWindowFlags), ui(std::make_unique<Ui::frmnew>()), m_state(state),
       m_services(services) {
-    Q_ASSERT(m_services.dialog != nullptr && m_services.messageBoxes != nullptr &&
-             m_services.systemColours != nullptr);
     setAttribute(Qt::WA_DeleteOnClose);
     ui->setupUi(this);
     ApplyLayoutSettings();
@@ -126,7 +124,7 @@ void frmnew::BlankPallet() {
         for (int r = 0; r < PalletRecord::Rows; ++r)
             m_state.WorkingPallet.At(c, r) = ColorL(c + 7);
     }
-    DrawPallet(*ui->PicPallet, *ui->PicCol, m_state.WorkingPallet, m_services.systemColours);
+    DrawPallet(*ui->PicPallet, *ui->PicCol, m_state.WorkingPallet, &*m_services.systemColours);
 }
 
 void frmnew::GetCoords(float X, float Y) {
@@ -181,7 +179,7 @@ void frmnew::DoColor() {
 void frmnew::LoadPallet(const std::string& path) {
     const PalletReadResult result = ReadPalletFile(path, m_state.WorkingPallet);
     if (result.status == PalletReadStatus::Palette) {
-        DrawPallet(*ui->PicPallet, *ui->PicCol, m_state.WorkingPallet, m_services.systemColours);
+        DrawPallet(*ui->PicPallet, *ui->PicCol, m_state.WorkingPallet, &*m_services.systemColours);
         return;
     }
     // Not a palette, or no file could be read at all: the grid keeps its picture.

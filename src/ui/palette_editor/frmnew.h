@@ -2,6 +2,7 @@
 
 #include "colour/colour.h"
 #include "ui/app_state.h"
+#include "ui/required.h"
 
 #include <QWidget>
 
@@ -22,11 +23,11 @@ class PalletGridKeys;
 class SystemColours;
 
 // What the palette editor works with; owned by the program (or a test) and outliving the window.
-// Every member is required.
+// Leaving a service out does not compile.
 struct PaletteEditorServices {
-    CDialog* dialog = nullptr; // the shared dialog object
-    MessageBoxes* messageBoxes = nullptr;
-    SystemColours* systemColours = nullptr;
+    Required<CDialog> dialog; // the shared dialog object
+    Required<MessageBoxes> messageBoxes;
+    Required<SystemColours> systemColours;
     std::string palletFolder; // where its palette dialogs open (PalletFolderForUser)
 };
 
