@@ -77,7 +77,8 @@ public:
         if (!setup.display) {
             environment.remove(QStringLiteral("DISPLAY"));
         }
-        m_process = session.Start(QString::fromLatin1(kProgramDir) +
+        // The program with its palettes and help beside it, where the session's user reaches them.
+        m_process = session.Start(session.Reachable(QString::fromLatin1(kProgramDir)) +
                                       QStringLiteral("/korvell-color-picker"),
                                   setup.arguments, environment, m_logName);
     }
@@ -180,6 +181,13 @@ public:
                     "x" + std::to_string(view.rect.height()) +
                     (view.fullscreen ? " full-screen" : "") + (view.focused ? " focused" : "") +
                     (Shows(view) ? "" : " see-through") + ";";
+        }
+        if (text.back() == ':') {
+            text += " none; all windows:";
+            for (const SwayView& view : m_session.Views()) {
+                text +=
+                    " \"" + view.name.toStdString() + "\" of pid " + std::to_string(view.pid) + ";";
+            }
         }
         return text + (Running() ? "" : " (the program has ended)");
     }

@@ -13,7 +13,9 @@
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -166,6 +168,38 @@ public:
         result.output = process.readAllStandardOutput();
         result.errors = process.readAllStandardError();
         return result;
+    }
+
+    // A path the session's user can reach: `path` itself where it can, else a copy of it (a file,
+    // or a folder with all it holds) in the session's folder. A build tree may lie in a folder
+    // only its owner can enter (root's home on a CI machine).
+    QString Reachable(const QString& path) const {
+        if (!m_asRoot || Run(QStringLiteral("test"), {QStringLiteral("-x"), path}).Succeeded()) {
+            return path;
+        }
+        const QFileInfo source(path);
+        const QString copy = m_folder.filePath(QStringLiteral("reachable/") + source.fileName());
+        if (QFileInfo::exists(copy)) {
+            return copy;
+        }
+        QDir().mkpath(QFileInfo(copy).path());
+        if (source.isFile()) {
+            QFile::copy(path, copy);
+            return copy;
+        }
+        QDirIterator entries(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                             QDirIterator::Subdirectories);
+        QDir().mkpath(copy);
+        while (entries.hasNext()) {
+            const QString entry = entries.next();
+            const QString target = copy + QLatin1Char('/') + QDir(path).relativeFilePath(entry);
+            if (entries.fileInfo().isDir()) {
+                QDir().mkpath(target);
+            } else {
+                QFile::copy(entry, target);
+            }
+        }
+        return copy;
     }
 
     bool Swaymsg(const QString& command) const {
@@ -461,8 +495,8 @@ private:
         }
 
         // A pointer for the headless seat.
-        QProcess* pointer = Daemon(QStringLiteral(KORVELL_VIRTUAL_POINTER), {}, ClientEnvironment(),
-                                   QStringLiteral("virtual_pointer"));
+        QProcess* pointer = Daemon(Reachable(QStringLiteral(KORVELL_VIRTUAL_POINTER)), {},
+                                   ClientEnvironment(), QStringLiteral("virtual_pointer"));
         if (!Poll(
                 [&] {
                     return LogTail(QStringLiteral("virtual_pointer"))
