@@ -1,5 +1,12 @@
 #pragma once
 
+// A desktop backend: only what links korvell_platform_backends (the program's composition root,
+// the tests that need a real backend, the benchmarks) includes it; the windows take the service
+// through its interface in src/platform.
+#ifndef KORVELL_PLATFORM_BACKENDS
+#error "a backend header outside the targets that link korvell_platform_backends"
+#endif
+
 #include "platform/screen_source.h"
 #include "platform/snapshot_screen.h"
 

@@ -1,6 +1,13 @@
 #pragma once
 
-#include "platform/qt_colour.h" // the windows use its conversions with the system colours
+// A desktop backend: only what links korvell_platform_backends (the program's composition root,
+// the tests that need a real backend, the benchmarks) includes it; the windows take the service
+// through its interface in src/platform.
+#ifndef KORVELL_PLATFORM_BACKENDS
+#error "a backend header outside the targets that link korvell_platform_backends"
+#endif
+
+#include "platform/qt_colour.h"
 
 #include "platform/system_colours.h"
 
