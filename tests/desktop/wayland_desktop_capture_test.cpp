@@ -6,6 +6,7 @@
 #include "sway/program_in_session.h"
 #include "sway/sway_session.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -193,21 +194,37 @@ protected:
     }
 
     void ClickCaptureButton() {
+        m_callsBefore = s_session->PortalCalls(QStringLiteral("Screenshot"));
         ASSERT_TRUE(s_session->MovePointer(m_program->CaptureButton()));
         ASSERT_TRUE(s_session->PressButton());
         QThread::msleep(60);
         ASSERT_TRUE(s_session->ReleaseButton());
     }
 
+    // Whether the click asked the (stopped) portal for a screenshot: the capture began.
+    ::testing::AssertionResult AskedForScreenshot() {
+        if (WaitUntil(
+                [&] {
+                    return s_session->PortalCalls(QStringLiteral("Screenshot")) > m_callsBefore;
+                },
+                5000)) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure()
+               << "the click asked the portal for no screenshot; " << m_program->Describe();
+    }
+
     static std::unique_ptr<SwaySession> s_session;
     std::unique_ptr<ProgramInSession> m_program;
     bool m_stopped = false;
+    int m_callsBefore = 0;
 };
 
 std::unique_ptr<SwaySession> WaylandDesktopStalledPortal::s_session;
 
 TEST_P(WaylandDesktopStalledPortal, EscapeGivesTheWindowBackAtOnce) {
     ClickCaptureButton();
+    ASSERT_TRUE(AskedForScreenshot());
     QThread::msleep(2000);
     EXPECT_TRUE(m_program->ShowsAnything())
         << "2 s into the wait nothing of the program is on the screen; " << m_program->Describe();
@@ -216,16 +233,33 @@ TEST_P(WaylandDesktopStalledPortal, EscapeGivesTheWindowBackAtOnce) {
         << "Esc did not give the window back; " << m_program->Describe();
 }
 
-// The screenshot is allowed its time (30 s); then the window is back and stays, with no second
-// request to the same stalled portal.
+// The screenshot is allowed its time (30 s). All the while the user sees the program; at the
+// deadline the window is back alone and stays so, with no second wait on the same portal.
 TEST_P(WaylandDesktopStalledPortal, TheWindowComesBackAtTheDeadlineAndStays) {
     ClickCaptureButton();
-    QThread::msleep(2000);
-    ASSERT_FALSE(m_program->BackAlone()) << "the click started no capture";
-    EXPECT_TRUE(WaitUntil([&] { return m_program->BackAlone(); }, 40000))
-        << "the window was not back 42 s after the click; " << m_program->Describe();
-    EXPECT_TRUE(HoldsFor([&] { return m_program->BackAlone(); }, 3000))
-        << "the window went away again; " << m_program->Describe();
+    ASSERT_TRUE(AskedForScreenshot());
+
+    QElapsedTimer sinceClick;
+    sinceClick.start();
+    std::string nothingShown;
+    qint64 aloneSince = -1;
+    bool settled = false;
+    while (!settled && sinceClick.elapsed() < 45000) {
+        if (m_program->BackAlone()) {
+            aloneSince = aloneSince < 0 ? sinceClick.elapsed() : aloneSince;
+            settled = sinceClick.elapsed() - aloneSince >= 3000;
+        } else {
+            aloneSince = -1;
+            if (nothingShown.empty() && !m_program->ShowsAnything()) {
+                nothingShown = std::to_string(sinceClick.elapsed()) + " ms after the click; " +
+                               m_program->Describe();
+            }
+        }
+        QThread::msleep(200);
+    }
+    EXPECT_TRUE(settled) << "45 s after the click the window was not back alone for good; "
+                         << m_program->Describe();
+    EXPECT_EQ(nothingShown, "") << "nothing of the program was on the screen while it waited";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, WaylandDesktopStalledPortal,

@@ -326,6 +326,13 @@ for app in pyatspi.Registry.getDesktop(0):
     // The process id of xdg-desktop-portal (the front end the programs talk to); 0 without one.
     qint64 PortalPid() const { return m_portalPid; }
 
+    // How many calls of this method of the Screenshot portal ("Screenshot", "PickColor") the
+    // session bus has carried to the portal.
+    int PortalCalls(const QString& member) const {
+        return LogTail(QStringLiteral("portal-calls"), 1 << 20)
+            .count(QStringLiteral("member=") + member + QLatin1Char('\n'));
+    }
+
     // Whether a process of this name runs in the session (the -wlr portal's slurp, say).
     bool ProcessRunning(const QString& name) const { return !SessionProcesses(name).empty(); }
 
@@ -647,6 +654,16 @@ private:
                            QStringLiteral("portal"));
         }
         m_portalPid = portal->processId();
+
+        // Every call to the Screenshot portal, as the bus carries it.
+        Daemon(QStringLiteral("dbus-monitor"),
+               {QStringLiteral("--session"),
+                QStringLiteral("type='method_call',interface='org.freedesktop.portal.Screenshot'")},
+               client, QStringLiteral("portal-calls"));
+        if (!Poll([&] { return !LogTail(QStringLiteral("portal-calls")).isEmpty(); }, 10000)) {
+            return Failure(QStringLiteral("dbus-monitor did not start"),
+                           QStringLiteral("portal-calls"));
+        }
         return {};
     }
 
