@@ -33,6 +33,7 @@
 #include <signal.h>
 #include <vector>
 
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,6 +134,8 @@ public:
         process->setWorkingDirectory(m_folder.path());
         process->setStandardOutputFile(LogPath(logName), QIODevice::Append);
         process->setStandardErrorFile(LogPath(logName), QIODevice::Append);
+        // The session ends with the test even when the test is killed (a CTest timeout).
+        process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         const auto [command, commandArguments] = AsUser(program, arguments);
         process->start(command, commandArguments);
         process->waitForStarted(10000);
@@ -359,9 +362,10 @@ private:
         if (!m_asRoot) {
             return {program, arguments};
         }
+        // The parent-death signal is set again after the change of user, which clears it.
         QStringList all{QStringLiteral("--reuid=%1").arg(kUser),
                         QStringLiteral("--regid=%1").arg(kGroup), QStringLiteral("--clear-groups"),
-                        program};
+                        QStringLiteral("--pdeathsig=KILL"), program};
         all << arguments;
         return {QStringLiteral("setpriv"), all};
     }
