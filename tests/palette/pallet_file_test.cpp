@@ -1,6 +1,7 @@
 #include "palette/pallet_file.h"
 
 #include "temp_folder.h"
+#include "unprivileged.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ namespace {
 
 using test::FileSizeLimit;
 using test::FolderEntries;
+using test::RunUnprivileged;
 using test::ReadBytes;
 using test::TempFolder;
 using test::WriteBytes;
@@ -207,16 +209,15 @@ TEST(ReadPalletFileTest, FileThatCannotBeOpenedIsUnreadableWithReason) {
 }
 
 TEST(ReadPalletFileTest, FileWithoutReadPermissionIsUnreadable) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root";
-    }
     TempFolder folder;
     WriteBytes(folder / "locked.pal", DistinctPalette());
     std::filesystem::permissions(folder / "locked.pal", std::filesystem::perms::none);
-    PalletRecord record;
-    const auto result = ReadPalletFile(folder / "locked.pal", record);
-    EXPECT_EQ(result.status, PalletReadStatus::Unreadable);
-    EXPECT_THAT(result.error, HasSubstr("Permission denied"));
+    EXPECT_TRUE(RunUnprivileged({folder.Path(), folder / "locked.pal"}, [&] {
+        PalletRecord record;
+        const auto result = ReadPalletFile(folder / "locked.pal", record);
+        return result.status == PalletReadStatus::Unreadable &&
+               result.error.find("Permission denied") != std::string::npos;
+    })) << "an unreadable palette is reported unreadable, with the reason";
 }
 
 TEST(ReadPalletFileTest, FifoWithoutWriterDoesNotHang) {
@@ -391,18 +392,24 @@ TEST(WritePalletFileTest, SaveFailingMidWriteLeavesOldFileIntact) {
 }
 
 TEST(WritePalletFileTest, SaveIntoUnwritableFolderLeavesOldFileIntact) {
-    if (::geteuid() == 0) {
-        GTEST_SKIP() << "permission bits do not stop root (see SaveFailingMidWrite...)";
-    }
     TempFolder folder;
     namespace fs = std::filesystem;
     fs::create_directory(folder / "locked");
     const Bytes original = DistinctPalette();
     WriteBytes(folder / "locked/warm.pal", original);
     fs::permissions(folder / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    const auto before = FolderEntries(folder / "locked");
 
-    ExpectFailedSave(folder / "locked/warm.pal", "Permission denied", folder / "locked");
-    EXPECT_EQ(ReadBytes(folder / "locked/warm.pal"), original);
+    const std::string path = folder / "locked/warm.pal";
+    EXPECT_TRUE(RunUnprivileged({folder.Path(), folder / "locked", path}, [&] {
+        PalletRecord record;
+        record.Colors.fill(7);
+        const auto result = WritePalletFile(path, record);
+        return !result.ok && result.error == "Cannot save " + path + ": Permission denied" &&
+               record.Colors[0] == 7;
+    })) << "the save fails with the reason and keeps the palette in memory";
+    EXPECT_EQ(ReadBytes(path), original);
+    EXPECT_EQ(FolderEntries(folder / "locked"), before) << "no temporary file stays behind";
 }
 
 // A file without any write bit is never replaced, by root neither.
