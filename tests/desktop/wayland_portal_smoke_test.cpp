@@ -100,7 +100,11 @@ TEST_F(WaylandPortalCapture, DISABLED_CaptureEndsWithTheScreenshotsPixelsInTheCo
         << portal.screenshotCalls
         << ", messages: " << services.messages.Texts().join(QLatin1Char('|')).toStdString() << ")";
     ASSERT_TRUE(QTest::qWaitForWindowExposed(overlay));
-    EXPECT_FALSE(form.isVisible());
+    // A window shown again would be placed anew by the compositor: it stays, showing nothing.
+    EXPECT_TRUE(form.isVisible());
+    QImage transparent(form.grab().size(), QImage::Format_ARGB32);
+    transparent.fill(Qt::transparent);
+    EXPECT_EQ(form.grab().toImage().convertToFormat(QImage::Format_ARGB32), transparent);
 
     const QPoint pointer(desktop.width() / 2, desktop.height() / 2);
     SendMouse(overlay, QEvent::MouseMove, pointer - overlay->Part().topLeft(), Qt::NoButton,
