@@ -120,7 +120,7 @@ TEST_F(BlankWindowCapture, AShortClickLeavesTheWindowAsItWas) {
     ASSERT_TRUE(session->Begin());
     // The release of the press, delivered to the window (its button is hidden by now).
     SendMouse(&window, QEvent::MouseButtonRelease, {20, 110}, Qt::LeftButton, Qt::NoButton);
-    EXPECT_EQ(session->CurrentPhase(), CaptureSession::Phase::Idle);
+    ASSERT_TRUE(WaitUntil([&] { return session->CurrentPhase() == CaptureSession::Phase::Idle; }));
     QTest::qWait(100);
     EXPECT_TRUE(session->Overlays().empty());
     EXPECT_EQ(window.grab().toImage(), before);

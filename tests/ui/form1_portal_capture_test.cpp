@@ -181,15 +181,24 @@ TEST_F(Form1PortalCaptureTest, PressMoveAndReleaseOverTheFrozenDesktopCopyItEnla
     EXPECT_EQ(Bars(), (RGB{qRed(pixel), qGreen(pixel), qBlue(pixel)}));
 }
 
-TEST_F(Form1PortalCaptureTest, AShortClickEndsTheCaptureAtOnce) {
+TEST_F(Form1PortalCaptureTest, AShortClickEndsTheCaptureOnceThePortalAnswered) {
     const QImage before = Container()->Image();
     PressButton();
     ReleaseButton(); // the release waited for the fade, as every input does
-    EXPECT_TRUE(Idle()) << "the window is back before the portal answered";
+    ASSERT_TRUE(WaitFor([&] { return portal.screenshotCalls == 1 && Idle(); }));
     QTest::qWait(100);
-    EXPECT_FALSE(OverlayShown()) << "the portal's late answer shows nothing";
+    EXPECT_FALSE(OverlayShown()) << "no frozen desktop waits for a further click";
     EXPECT_TRUE(Idle());
     EXPECT_EQ(Container()->Image(), before);
+
+    // Where the portal gives no picture, a click still runs its colour picker.
+    portal.screenshot = FakePortal::ScreenshotAnswer::Failed;
+    portal.pick = FakePortal::PickAnswer::Colour;
+    portal.colour = QColor(1, 2, 3);
+    PressButton();
+    ReleaseButton();
+    EXPECT_TRUE(WaitFor([&] { return Bars() == RGB{1, 2, 3}; }));
+    EXPECT_TRUE(Idle());
 }
 
 TEST_F(Form1PortalCaptureTest, AHoldLostOnTheWayEndsWithTheNextClickOnTheFrozenDesktop) {

@@ -100,6 +100,7 @@ bool CaptureSession::Begin() {
 // asked for its picture. The ticks start only once the picture is shown.
 void CaptureSession::BeginFromSnapshot(SnapshotScreen& snapshots) {
     m_phase = Phase::Waiting;
+    m_releasedWhileWaiting = false;
     m_containerBefore = m_parts.container->Image();
     FadeWindowOut();
     if (m_phase != Phase::Waiting) {
@@ -111,6 +112,9 @@ void CaptureSession::BeginFromSnapshot(SnapshotScreen& snapshots) {
         NewRequestOwner(), [this, &snapshots](SnapshotScreen::Outcome outcome, const QImage& shot) {
             switch (outcome) {
             case SnapshotScreen::Outcome::Done:
+                if (m_releasedWhileWaiting) {
+                    break; // a short click: the capture ends as soon as it could begin
+                }
                 ShowFrozenDesktop(snapshots, shot);
                 return;
             case SnapshotScreen::Outcome::Refused:
@@ -198,15 +202,24 @@ QObject* CaptureSession::NewRequestOwner() {
 
 void CaptureSession::ButtonReleased() {
     switch (m_phase) {
-    case Phase::Idle:    // a release with no capture running: make sure all is as it was
-    case Phase::Live:    // the grab window normally reports it first
-    case Phase::Waiting: // a short click: nothing to wait for any more
+    case Phase::Idle: // a release with no capture running: make sure all is as it was
+    case Phase::Live: // the grab window normally reports it first
         End();
+        return;
+    case Phase::Waiting:
+        ReleasedWhileWaiting();
         return;
     case Phase::Frozen:  // the input watch has it, with its place on the frozen desktop
     case Phase::Picking: // the desktop's picker has the pointer now
         return;
     }
+}
+
+// A short click: there is no hold to follow over a frozen desktop, so the capture ends once the
+// desktop has answered (at once where it refuses, or where the wait runs out). Where it gives no
+// picture, its own colour picker still runs, and where it has none the user still hears why.
+void CaptureSession::ReleasedWhileWaiting() {
+    m_releasedWhileWaiting = true;
 }
 
 void CaptureSession::Step() {
@@ -315,7 +328,7 @@ bool CaptureSession::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {
         if (m_phase == Phase::Waiting && event->type() == QEvent::MouseButtonRelease) {
-            End(); // a short click, delivered wherever the desktop put it
+            ReleasedWhileWaiting(); // delivered wherever the desktop put it
             break;
         }
         if (m_phase != Phase::Frozen) {

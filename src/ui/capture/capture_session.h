@@ -85,7 +85,8 @@ public:
     // read at all.
     bool Begin();
     // The capture button's release as it reached the window: a release before the frozen desktop
-    // is shown (a short click) ends the capture at once, as a release on the live screen does.
+    // is shown (a short click) ends the capture as soon as the desktop has answered, as a release
+    // on the live screen ends it at once.
     void ButtonReleased();
     // One step: the area around the pointer, enlarged, into the container.
     void Step();
@@ -110,6 +111,7 @@ private:
     void ShowFrozenDesktop(SnapshotScreen& snapshots, const QImage& desktop);
     void PickThroughDesktop(SnapshotScreen& snapshots);
     void ShowNotice();
+    void ReleasedWhileWaiting();
     QObject* NewRequestOwner();
     void CloseFrozenDesktop();
     void WatchInput(bool watch);
@@ -130,6 +132,7 @@ private:
     std::vector<QPointer<CaptureOverlay>> m_overlays;
     QImage m_containerBefore;
     bool m_watchingInput = false;
+    bool m_releasedWhileWaiting = false; // the button came up before the frozen desktop showed
 };
 
 } // namespace korvell
