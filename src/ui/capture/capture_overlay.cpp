@@ -8,8 +8,9 @@
 namespace korvell {
 
 CaptureOverlay::CaptureOverlay(const QImage& desktop, const QRect& part, QScreen* screen)
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::X11BypassWindowManagerHint),
+    // A window the desktop manages (not one that bypasses it): on Xwayland only such a window
+    // gets the keyboard, and the pointer after the main window went.
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_picture(desktop.copy(part)), m_part(part) {
     setObjectName(QStringLiteral("CaptureOverlay"));
     setAttribute(Qt::WA_DeleteOnClose);
