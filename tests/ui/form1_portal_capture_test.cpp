@@ -221,8 +221,7 @@ TEST_F(Form1PortalCaptureTest, WhileThePortalIsSilentANoticeSaysSoAndEscapeEndsT
     source->SetTimeout(1500ms);                   // long enough for the notice to show
     const auto notice = [] {
         for (QWidget* window : QApplication::topLevelWidgets()) {
-            if (window->objectName() == QLatin1String("CaptureWaitNotice") &&
-                window->isVisible()) {
+            if (window->objectName() == QLatin1String("CaptureWaitNotice") && window->isVisible()) {
                 return window;
             }
         }

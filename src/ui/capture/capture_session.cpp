@@ -252,8 +252,8 @@ void CaptureSession::End() {
     WatchInput(false);
     delete m_notice.data();
     delete m_requests.data();
-    const bool fromSnapshot = m_phase == Phase::Waiting || m_phase == Phase::Frozen ||
-                              m_phase == Phase::Picking;
+    const bool fromSnapshot =
+        m_phase == Phase::Waiting || m_phase == Phase::Frozen || m_phase == Phase::Picking;
     m_phase = Phase::Idle;
     if (fromSnapshot) {
         CloseFrozenDesktop();

@@ -50,8 +50,8 @@ private:
     QWidget& m_window;
     bool m_active = false;
     bool m_fillsBackground = false; // the window's own setting, kept while it is blank
-    double m_opacity = 1.0; // of the window's picture while it fades
-    QImage m_picture;       // the window as it looked when the fade began
+    double m_opacity = 1.0;         // of the window's picture while it fades
+    QImage m_picture;               // the window as it looked when the fade began
     std::vector<QPointer<QWidget>> m_hiddenChildren;
     QPointer<QWidget> m_focus;
 };

@@ -25,15 +25,15 @@ const char* const kCannotReadScreen =
 } // namespace
 
 void Form1::ConnectCapture() {
-    m_capture = new CaptureSession(CaptureParts{.window = this,
-                                                .container = ui->p1,
-                                                .screen = &ScreenService(),
-                                                .zoom = [this] { return ZoomValue; },
-                                                .clock = m_services.animationClock,
-                                                .compositorRunning = m_services.compositorRunning,
-                                                .keepWindowMapped =
-                                                    WindowBlank::WindowsLosePlaceWhenHidden()},
-                                   this);
+    m_capture = new CaptureSession(
+        CaptureParts{.window = this,
+                     .container = ui->p1,
+                     .screen = &ScreenService(),
+                     .zoom = [this] { return ZoomValue; },
+                     .clock = m_services.animationClock,
+                     .compositorRunning = m_services.compositorRunning,
+                     .keepWindowMapped = WindowBlank::WindowsLosePlaceWhenHidden()},
+        this);
     m_capture->setObjectName(QStringLiteral("CaptureSession"));
     CoolAnimate1 = m_capture->Fade();
     TmrGrab = m_capture->GrabTimer();

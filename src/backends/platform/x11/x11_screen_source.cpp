@@ -95,7 +95,8 @@ bool ServerIsXwayland(xcb_connection_t* connection, xcb_window_t root) {
         xcb_randr_get_screen_resources_current_outputs(outputs.get());
     const int count = xcb_randr_get_screen_resources_current_outputs_length(outputs.get());
     for (int i = 0; i < count; ++i) {
-        const auto cookie = xcb_randr_get_output_info(connection, output[i], outputs->config_timestamp);
+        const auto cookie =
+            xcb_randr_get_output_info(connection, output[i], outputs->config_timestamp);
         const Reply<xcb_randr_get_output_info_reply_t> info(
             xcb_randr_get_output_info_reply(connection, cookie, nullptr));
         if (!info) {
