@@ -36,6 +36,7 @@ void WindowBlank::FadeOut(AnimationClock& clock, int durationMs) {
     if (m_active || !m_window.isVisible()) {
         return;
     }
+    const std::int64_t start = clock.NowMs(); // the fade's time includes setting it up
     m_picture = m_window.grab().toImage();
     m_focus = QApplication::focusWidget();
     m_active = true;
@@ -46,7 +47,6 @@ void WindowBlank::FadeOut(AnimationClock& clock, int durationMs) {
     m_window.setAutoFillBackground(false);
     SetChildrenShown(false); // the picture stands in for them
     SetTakesInput(false);
-    const std::int64_t start = clock.NowMs();
     for (;;) {
         const std::int64_t elapsed = clock.NowMs() - start;
         if (elapsed >= durationMs || !m_active) {
