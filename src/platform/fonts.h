@@ -13,7 +13,9 @@ inline const QString kVerdanaFamily = QStringLiteral("Verdana");
 inline constexpr int kPixels8_25pt = 11;
 inline constexpr int kPixels6_75pt = 9;
 
-// Maps the layout font families to installed ones (DejaVu Sans). Call once before any window.
+// Maps the layout font families to installed ones: the classic sans face to Liberation Sans
+// (Nimbus Sans, then DejaVu Sans where it is missing), Verdana to DejaVu Sans. Call once before
+// any window.
 void InstallFontSubstitutions();
 
 // A font of the given family with its size in pixels.

@@ -1,5 +1,6 @@
 #include "ui/colorpedia/colorpedia.h"
 
+#include "artwork_resources.h"
 #include "platform/fonts.h"
 #include "platform/qt_colour.h"
 #include "platform/system_colours.h"
@@ -65,7 +66,7 @@ void Colorpedia::ApplyClassicLook(SystemColours& systemColours) {
     SetBackground(this, ToQColor(kWhite));
     setFont(DefaultFont());
 
-    const QImage banner = ArtworkImage(QString::fromLatin1(kBannerResource));
+    const QImage banner = ArtworkImage(QString::fromLatin1(artwork::kColorpediaBanner));
     if (!banner.isNull()) {
         ui->Image1->setPixmap(QPixmap::fromImage(banner));
     }

@@ -19,8 +19,6 @@ class Colorpedia : public QWidget {
 public:
     static constexpr int kClientWidth = 605;
     static constexpr int kClientHeight = 348;
-    // The banner picture; without it the banner's place stays white.
-    static constexpr const char* kBannerResource = ":/artwork/colorpedia_banner.jpg";
 
     // showShade is called with the shade window's name ("red", "Voliet", ...).
     Colorpedia(SystemColours& systemColours, std::function<void(std::string_view)> showShade,

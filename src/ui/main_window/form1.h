@@ -6,6 +6,7 @@
 #include "shell/message_boxes.h"
 #include "shell/splash.h"
 #include "ui/app_state.h"
+#include "ui/capture/capture_geometry.h"
 #include "ui/main_window/form1_services.h"
 #include "ui/palette_editor/editor_slot.h"
 
@@ -80,7 +81,7 @@ public:
 
     // --- screen capture and the container p1 (form1_capture.cpp) ---
     // The zoom of the capture: the larger, the larger the copied screen area.
-    std::int16_t ZoomValue = 100;
+    std::int16_t ZoomValue = kStartZoomValue;
     // The close animation played when a capture starts (a 500 ms fade; the capture session's).
     CoolAnimate* CoolAnimate1 = nullptr;
     // One capture step, run by each tick of TmrGrab.

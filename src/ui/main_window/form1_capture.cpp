@@ -37,7 +37,6 @@ void Form1::ConnectCapture() {
     m_capture->setObjectName(QStringLiteral("CaptureSession"));
     CoolAnimate1 = m_capture->Fade();
     TmrGrab = m_capture->GrabTimer();
-    ZoomValue = kStartZoomValue;
 
     // A click sets the zoom for the next capture step and redraws nothing.
     for (QRadioButton* option : {ui->Option1, ui->Option2, ui->Option3, ui->Option4, ui->Option5,

@@ -34,7 +34,7 @@ void Form1::Load(Splash* shownEarly) {
         m_splash->show();
     });
     StandAlone([&] { hide(); });
-    StandAlone([&] { ZoomValue = 100; });
+    StandAlone([&] { ZoomValue = kStartZoomValue; });
     bool palletLoaded = false;
     StandAlone([&] { palletLoaded = OpenPallet(DefaultPalletPath(ProgramFolder())) == 1; });
     if (!palletLoaded) {

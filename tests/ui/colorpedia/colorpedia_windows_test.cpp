@@ -1,3 +1,4 @@
+#include "artwork_resources.h"
 #include "platform/fonts.h"
 #include "platform/qt/qt_system_colours.h"
 #include "platform/system_colours.h"
@@ -160,7 +161,7 @@ TEST_F(ColorpediaTest, LabelsSitWhereTheLayoutPutsThem) {
     ASSERT_NE(image, nullptr);
     EXPECT_EQ(image->geometry(), QRect(0, 0, 900, 62));
     const QImage shot = page->grab().toImage();
-    if (QFile::exists(QString::fromLatin1(Colorpedia::kBannerResource))) {
+    if (QFile::exists(QString::fromLatin1(artwork::kColorpediaBanner))) {
         EXPECT_FALSE(image->pixmap().isNull());
     } else {
         EXPECT_EQ(Packed(shot.pixelColor(300, 30)), 0x00FFFFFFu) << "a plain white banner place";
