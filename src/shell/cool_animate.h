@@ -69,6 +69,7 @@ public:
     // composites windows, so that the fade can step the window's opacity (by default it does not:
     // the program hands in the desktop's answer from its composition root).
     void SetClock(std::shared_ptr<AnimationClock> clock) { m_clock = std::move(clock); }
+    AnimationClock& Clock() const { return *m_clock; }
     void SetCompositorTest(std::function<bool()> test) { m_compositorTest = std::move(test); }
 
 private:

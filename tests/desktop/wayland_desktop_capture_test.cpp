@@ -22,28 +22,8 @@ const QPoint kReleasePoint(960, 760);
 const QPoint kOtherPoint(330, 740);
 
 // A desktop with the portal as Debian installs it, and Xwayland for the X11 programs.
-class WaylandDesktopCapture : public ::testing::TestWithParam<ProgramSetup> {
+class WaylandDesktopCapture : public ProgramInSessionTest<SessionPortal::Full> {
 protected:
-    static void SetUpTestSuite() {
-        s_session = std::make_unique<SwaySession>(SwaySessionOptions{});
-    }
-    static void TearDownTestSuite() { s_session.reset(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(s_session->Running()) << s_session->Problem().toStdString();
-        m_program = std::make_unique<ProgramInSession>(*s_session, GetParam());
-        ASSERT_TRUE(m_program->WaitForMainWindow().has_value())
-            << "the main window never showed; " << m_program->Describe() << "\n"
-            << m_program->Log().toStdString();
-    }
-
-    void TearDown() override {
-        if (s_session->Running()) {
-            s_session->ReleaseButton(); // a failed test may leave the button down
-        }
-        m_program.reset();
-    }
-
     // Presses on cmdScreen and waits until the capture has taken over: the frozen desktop is
     // shown, or at least the main window has gone out of the way.
     ::testing::AssertionResult PressAndWaitForCapture() {
@@ -76,12 +56,7 @@ protected:
         return ::testing::AssertionFailure()
                << "3 s after the release the main window is not back alone; " << shown;
     }
-
-    static std::unique_ptr<SwaySession> s_session;
-    std::unique_ptr<ProgramInSession> m_program;
 };
-
-std::unique_ptr<SwaySession> WaylandDesktopCapture::s_session;
 
 // Press on cmdScreen, move with the button held, release: the release ends the capture, and the
 // container shows exactly the background around the release point.
@@ -116,10 +91,7 @@ TEST_P(WaylandDesktopDrag, PressMoveReleaseCopiesTheDesktopAroundTheReleasePoint
 // Press and release on cmdScreen without moving ends the capture at once; nothing of ours stays
 // over the desktop afterwards.
 TEST_P(WaylandDesktopCapture, ShortClickEndsTheCaptureAtOnce) {
-    ASSERT_TRUE(s_session->MovePointer(m_program->CaptureButton()));
-    ASSERT_TRUE(s_session->PressButton());
-    QThread::msleep(60);
-    ASSERT_TRUE(s_session->ReleaseButton());
+    ClickCaptureButton();
 
     // The window's fade and the screenshot may take their time; then the window is back alone
     // and stays so.
@@ -194,19 +166,13 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_OpenFault, WaylandDesktopWindowPlace,
 // A portal that never answers (its process stopped): the user sees that the program waits,
 // Esc gives the window back at once, and without Esc the window comes back at one deadline and
 // stays.
-class WaylandDesktopStalledPortal : public ::testing::TestWithParam<ProgramSetup> {
+class WaylandDesktopStalledPortal : public ProgramInSessionTest<SessionPortal::Full> {
 protected:
-    static void SetUpTestSuite() {
-        s_session = std::make_unique<SwaySession>(SwaySessionOptions{});
-    }
-    static void TearDownTestSuite() { s_session.reset(); }
-
     void SetUp() override {
-        ASSERT_TRUE(s_session->Running()) << s_session->Problem().toStdString();
-        m_program = std::make_unique<ProgramInSession>(*s_session, GetParam());
-        ASSERT_TRUE(m_program->WaitForMainWindow().has_value())
-            << "the main window never showed; " << m_program->Describe() << "\n"
-            << m_program->Log().toStdString();
+        ProgramInSessionTest::SetUp();
+        if (HasFatalFailure()) {
+            return;
+        }
         ASSERT_EQ(::kill(static_cast<pid_t>(s_session->PortalPid()), SIGSTOP), 0);
         m_stopped = true;
     }
@@ -215,15 +181,12 @@ protected:
         if (m_stopped) {
             ::kill(static_cast<pid_t>(s_session->PortalPid()), SIGCONT);
         }
-        m_program.reset();
+        ProgramInSessionTest::TearDown();
     }
 
     void ClickCaptureButton() {
         m_callsBefore = s_session->PortalCalls(QStringLiteral("Screenshot"));
-        ASSERT_TRUE(s_session->MovePointer(m_program->CaptureButton()));
-        ASSERT_TRUE(s_session->PressButton());
-        QThread::msleep(60);
-        ASSERT_TRUE(s_session->ReleaseButton());
+        ProgramInSessionTest::ClickCaptureButton();
     }
 
     // Whether the click asked the (stopped) portal for a screenshot: the capture began.
@@ -239,13 +202,9 @@ protected:
                << "the click asked the portal for no screenshot; " << m_program->Describe();
     }
 
-    static std::unique_ptr<SwaySession> s_session;
-    std::unique_ptr<ProgramInSession> m_program;
     bool m_stopped = false;
     int m_callsBefore = 0;
 };
-
-std::unique_ptr<SwaySession> WaylandDesktopStalledPortal::s_session;
 
 TEST_P(WaylandDesktopStalledPortal, EscapeGivesTheWindowBackAtOnce) {
     ClickCaptureButton();

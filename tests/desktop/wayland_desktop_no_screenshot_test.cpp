@@ -18,36 +18,12 @@ namespace {
 const char* const kCannotReadScreen =
     "The screen cannot be read on this desktop, so no colour can be taken from it.";
 
-// A session per suite, shared by its cases; a session that cannot start fails every case.
-template <SessionPortal portal>
-class SessionPerSuite : public ::testing::TestWithParam<ProgramSetup> {
+// A session per suite with the given portal, and the accessibility bus to read message boxes.
+template <SessionPortal portal> class SessionPerSuite : public ProgramInSessionTest<portal, true> {
 protected:
-    static void SetUpTestSuite() {
-        s_session = std::make_unique<SwaySession>(SwaySessionOptions{true, portal, true});
-    }
-    static void TearDownTestSuite() { s_session.reset(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(s_session->Running()) << s_session->Problem().toStdString();
-        m_program = std::make_unique<ProgramInSession>(*s_session, GetParam());
-        ASSERT_TRUE(m_program->WaitForMainWindow().has_value())
-            << "the main window never showed; " << m_program->Describe() << "\n"
-            << m_program->Log().toStdString();
-    }
-
-    void TearDown() override {
-        if (s_session->Running()) {
-            s_session->ReleaseButton();
-        }
-        m_program.reset();
-    }
-
-    void ClickCaptureButton() {
-        ASSERT_TRUE(s_session->MovePointer(m_program->CaptureButton()));
-        ASSERT_TRUE(s_session->PressButton());
-        QThread::msleep(60);
-        ASSERT_TRUE(s_session->ReleaseButton());
-    }
+    using ProgramInSessionTest<portal, true>::s_session;
+    using ProgramInSessionTest<portal, true>::m_program;
+    using ProgramInSessionTest<portal, true>::ClickCaptureButton;
 
     // A click on cmdScreen brings the message that no colour can be taken from the screen and
     // copies nothing; once the message is answered the main window is back alone.
@@ -86,12 +62,7 @@ protected:
             WaitUntil([&] { return s_session->Grab(m_program->Container()) == before; }, 2000))
             << "the container changed although nothing could be copied";
     }
-
-    static std::unique_ptr<SwaySession> s_session;
-    std::unique_ptr<ProgramInSession> m_program;
 };
-
-template <SessionPortal portal> std::unique_ptr<SwaySession> SessionPerSuite<portal>::s_session;
 
 // No portal on the session bus. Xwayland runs in the session, but its root window shows
 // nothing of the Wayland desktop and must never be read as if it did.

@@ -2,7 +2,6 @@
 
 #include "platform/screen_source.h"
 #include "platform/snapshot_screen.h"
-#include "shell/animation_clock.h"
 #include "shell/cool_animate.h"
 #include "ui/capture/capture_geometry.h"
 #include "ui/capture/capture_overlay.h"
@@ -151,9 +150,9 @@ void CaptureSession::ShowFrozenDesktop(SnapshotScreen& snapshots, const QImage& 
         snapshots.SetPointer(*pixel);
     }
     // The button still held from the press on the capture button.
-    snapshots.SetButtons(QGuiApplication::mouseButtons());
-    if (m_blank != nullptr && m_blank->Blank() && m_blank->PointerStaysWithWindow() &&
-        QGuiApplication::mouseButtons() != Qt::NoButton) {
+    const Qt::MouseButtons held = QGuiApplication::mouseButtons();
+    snapshots.SetButtons(held);
+    if (m_blank != nullptr && m_blank->Blank() && held != Qt::NoButton) {
         // A Wayland compositor keeps giving a held pointer to the surface that took the press,
         // in that surface's coordinates, and no client learns where its window is: only the
         // window's going gives the pointer to the frozen desktop. It is then placed anew when
@@ -207,19 +206,12 @@ void CaptureSession::ButtonReleased() {
         End();
         return;
     case Phase::Waiting:
-        ReleasedWhileWaiting();
+        m_releasedWhileWaiting = true;
         return;
     case Phase::Frozen:  // the input watch has it, with its place on the frozen desktop
     case Phase::Picking: // the desktop's picker has the pointer now
         return;
     }
-}
-
-// A short click: there is no hold to follow over a frozen desktop, so the capture ends once the
-// desktop has answered (at once where it refuses, or where the wait runs out). Where it gives no
-// picture, its own colour picker still runs, and where it has none the user still hears why.
-void CaptureSession::ReleasedWhileWaiting() {
-    m_releasedWhileWaiting = true;
 }
 
 void CaptureSession::Step() {
@@ -328,7 +320,7 @@ bool CaptureSession::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease: {
         if (m_phase == Phase::Waiting && event->type() == QEvent::MouseButtonRelease) {
-            ReleasedWhileWaiting(); // delivered wherever the desktop put it
+            m_releasedWhileWaiting = true; // delivered wherever the desktop put it
             break;
         }
         if (m_phase != Phase::Frozen) {
@@ -361,10 +353,8 @@ void CaptureSession::FadeWindowOut() {
         m_fade->AnimateClose();
         return;
     }
-    EventLoopClock realClock;
-    AnimationClock& clock = m_parts.clock ? *m_parts.clock : realClock;
     const auto duration = EffectDelayMs(m_fade->EffectDelay());
-    m_blank->FadeOut(clock, std::max(duration.value_or(0), 0));
+    m_blank->FadeOut(m_fade->Clock(), std::max(duration.value_or(0), 0));
 }
 
 void CaptureSession::ShowWindow() {

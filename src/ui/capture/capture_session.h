@@ -111,7 +111,6 @@ private:
     void ShowFrozenDesktop(SnapshotScreen& snapshots, const QImage& desktop);
     void PickThroughDesktop(SnapshotScreen& snapshots);
     void ShowNotice();
-    void ReleasedWhileWaiting();
     QObject* NewRequestOwner();
     void CloseFrozenDesktop();
     void WatchInput(bool watch);
@@ -132,7 +131,10 @@ private:
     std::vector<QPointer<CaptureOverlay>> m_overlays;
     QImage m_containerBefore;
     bool m_watchingInput = false;
-    bool m_releasedWhileWaiting = false; // the button came up before the frozen desktop showed
+    // The button came up before the frozen desktop showed (a short click): there is no hold to
+    // follow, so the capture ends once the desktop has answered. Where it gives no picture, its
+    // own colour picker still runs, and where it has none the user still hears why.
+    bool m_releasedWhileWaiting = false;
 };
 
 } // namespace korvell

@@ -23,12 +23,6 @@ WindowBlank::WindowBlank(QWidget& window) : QObject(&window), m_window(window) {
 }
 
 bool WindowBlank::WindowsLosePlaceWhenHidden() {
-    // Xwayland places an X client's window anew as well, but a blank X window there keeps the
-    // held pointer without telling where it is: such windows hide as on any X server.
-    return PointerStaysWithWindow();
-}
-
-bool WindowBlank::PointerStaysWithWindow() {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 

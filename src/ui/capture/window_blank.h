@@ -26,12 +26,11 @@ public:
     explicit WindowBlank(QWidget& window);
 
     // Whether a window hidden and shown again loses its place, and can keep it by staying on
-    // the screen blank (our windows on a Wayland compositor).
+    // the screen blank: our windows on a Wayland compositor. (Xwayland places an X client's
+    // window anew as well, but a blank X window there keeps a held pointer without telling where
+    // it is, so such windows hide as on any X server.) There a held pointer also keeps going to
+    // the window that took the press, in the window's own coordinates, however it looks.
     static bool WindowsLosePlaceWhenHidden();
-    // Whether a held pointer keeps going to the window that took the press, in the window's own
-    // coordinates, however the window looks (Wayland; on Xwayland the X server reports where on
-    // the desktop the pointer is).
-    static bool PointerStaysWithWindow();
 
     // Fades the window's picture out over `durationMs` (input waits meanwhile, as for any
     // fade), then leaves it blank.

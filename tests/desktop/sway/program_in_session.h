@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <vector>
@@ -284,5 +285,42 @@ inline std::string ContainerMismatch(const QImage& shown, QPoint pointer) {
                : std::to_string(wrong) + " of " + std::to_string(shown.width() * shown.height()) +
                      " pixels differ; " + first;
 }
+
+// One sway session per test suite, shared by its cases, and a fresh program for each case; a
+// session that cannot start fails every case.
+template <SessionPortal portal, bool accessibility = false>
+class ProgramInSessionTest : public ::testing::TestWithParam<ProgramSetup> {
+protected:
+    static void SetUpTestSuite() {
+        s_session = std::make_unique<SwaySession>(SwaySessionOptions{true, portal, accessibility});
+    }
+    static void TearDownTestSuite() { s_session.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_session->Running()) << s_session->Problem().toStdString();
+        m_program = std::make_unique<ProgramInSession>(*s_session, GetParam());
+        ASSERT_TRUE(m_program->WaitForMainWindow().has_value())
+            << "the main window never showed; " << m_program->Describe() << "\n"
+            << m_program->Log().toStdString();
+    }
+
+    void TearDown() override {
+        if (s_session->Running()) {
+            s_session->ReleaseButton(); // a failed case may leave the button down
+        }
+        m_program.reset();
+    }
+
+    // Press and release on cmdScreen without moving.
+    void ClickCaptureButton() {
+        ASSERT_TRUE(s_session->MovePointer(m_program->CaptureButton()));
+        ASSERT_TRUE(s_session->PressButton());
+        QThread::msleep(60);
+        ASSERT_TRUE(s_session->ReleaseButton());
+    }
+
+    static inline std::unique_ptr<SwaySession> s_session;
+    std::unique_ptr<ProgramInSession> m_program;
+};
 
 } // namespace korvell::test
