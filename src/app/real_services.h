@@ -2,11 +2,11 @@
 
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_desktop_shell.h"
+#include "platform/qt/qt_dialog_runner.h"
+#include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_system_colours.h"
 #include "platform/screen_source.h"
 #include "shell/cdialog.h"
-#include "shell/dialog_runner.h"
-#include "shell/message_boxes.h"
 #include "ui/main_window/form1_services.h"
 
 #include <functional>

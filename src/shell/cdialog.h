@@ -1,7 +1,7 @@
 #pragma once
 
 #include "colour/colour.h"
-#include "shell/dialog_runner.h"
+#include "platform/dialog_runner.h"
 
 #include <QPointer>
 #include <QWidget>

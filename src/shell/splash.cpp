@@ -1,8 +1,8 @@
 #include "shell/splash.h"
 #include "ui_splash.h"
 
+#include "platform/window_placement.h"
 #include "shell/artwork_pictures.h"
-#include "shell/window_placement.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -5,8 +5,8 @@
 
 #include "../../tools/make_picture_fixtures.h"
 #include "modal_dialog_driver.h"
+#include "platform/qt/qt_dialog_runner.h"
 #include "shell/cdialog.h"
-#include "shell/dialog_runner.h"
 #include "test_paths.h"
 #include "test_services.h"
 #include "ui/app_state.h"

@@ -7,8 +7,8 @@
 #include "desktop_helpers.h"
 
 #include "platform/fonts.h"
+#include "platform/qt/qt_message_boxes.h"
 #include "platform/qt/qt_system_colours.h"
-#include "shell/message_boxes.h"
 #include "test_services.h"
 #include "ui/app_state.h"
 #include "ui/colorpedia/colorpedia.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/dialog_runner.h"
+#include "platform/dialog_runner.h"
 
 #include <deque>
 #include <functional>

@@ -3,7 +3,7 @@
 #include "form1_fixture.h"
 #include "modal_dialog_driver.h"
 
-#include "shell/dialog_runner.h"
+#include "platform/qt/qt_dialog_runner.h"
 #include "shell/window_icons.h"
 #include "ui/colorpedia/colorpedia.h"
 #include "ui/colorpedia/shade_chart_data.h"

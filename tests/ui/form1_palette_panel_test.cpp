@@ -4,6 +4,7 @@
 #include "form1_fixture.h"
 #include "modal_dialog_driver.h"
 #include "palette_test_support.h"
+#include "platform/qt/qt_dialog_runner.h"
 #include "ui/palette_editor/frmnew.h"
 #include "ui/widgets/link_label.h"
 #include "ui_frmnew.h"

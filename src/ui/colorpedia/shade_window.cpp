@@ -2,7 +2,7 @@
 
 #include "platform/qt_colour.h"
 #include "platform/system_colours.h"
-#include "shell/window_placement.h"
+#include "platform/window_placement.h"
 #include "ui/accessibility/keyboard_access.h"
 #include "ui/colorpedia/shade_chart.h"
 #include "ui/colorpedia/shade_chart_picture.h"

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "colour/colour.h"
+#include "platform/message_boxes.h"
 #include "platform/screen_source.h"
 #include "shell/cdialog.h"
-#include "shell/message_boxes.h"
 #include "shell/splash.h"
 #include "ui/app_state.h"
 #include "ui/capture/capture_geometry.h"

@@ -2,8 +2,8 @@
 #include "ui/stand_alone.h"
 #include "ui_form1.h"
 
+#include "platform/message_boxes.h"
 #include "platform/screen_source.h"
-#include "shell/message_boxes.h"
 #include "ui/capture/capture_geometry.h"
 #include "ui/capture/capture_session.h"
 #include "ui/capture/window_blank.h"

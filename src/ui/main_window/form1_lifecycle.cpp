@@ -4,7 +4,7 @@
 #include "ui_form1.h"
 
 #include "palette/paths.h"
-#include "shell/message_boxes.h"
+#include "platform/message_boxes.h"
 #include "shell/splash.h"
 #include "shell/window_icons.h"
 #include "ui/stand_alone.h"

@@ -5,8 +5,8 @@
 
 #include "palette/pallet_file.h"
 #include "palette/paths.h"
+#include "platform/message_boxes.h"
 #include "shell/cdialog.h"
-#include "shell/message_boxes.h"
 #include "ui/palette_grid.h"
 #include "ui/palette_texts.h"
 #include "ui/pallet_dialog.h"

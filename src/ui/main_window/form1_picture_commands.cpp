@@ -5,9 +5,9 @@
 
 #include "colour/web_safe_image.h"
 #include "palette/paths.h"
+#include "platform/message_boxes.h"
 #include "platform/picture_files.h"
 #include "shell/cdialog.h"
-#include "shell/message_boxes.h"
 #include "ui/widgets/chameleon_button.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/picture_surface.h"

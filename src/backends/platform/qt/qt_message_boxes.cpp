@@ -1,6 +1,6 @@
-#include "shell/message_boxes.h"
+#include "platform/qt/qt_message_boxes.h"
 
-#include "shell/window_placement.h"
+#include "platform/window_placement.h"
 
 #include <QMessageBox>
 #include <QPointer>

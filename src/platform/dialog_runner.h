@@ -2,7 +2,6 @@
 
 #include "colour/colour.h"
 
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -42,20 +41,13 @@ struct ColorDialogAnswer {
     std::array<PackedColor, 16> customColors{}; // as the dialog left them
 };
 
-// Shows the modal dialogs. The real one puts up Qt's dialogs; tests may answer from a script.
+// Shows the modal file and colour dialogs, a desktop service: the program's puts up Qt's own
+// (QtDialogRunner, src/backends/platform/qt); tests may answer from a script.
 class DialogRunner {
 public:
     virtual ~DialogRunner() = default;
     virtual FileDialogAnswer RunFileDialog(const FileDialogRequest& request) = 0;
     virtual ColorDialogAnswer RunColorDialog(const ColorDialogRequest& request) = 0;
-};
-
-// Qt's own file and colour dialogs (never the desktop's native ones, so they behave the same
-// everywhere), modal, parented to the request's owner.
-class QtDialogRunner : public DialogRunner {
-public:
-    FileDialogAnswer RunFileDialog(const FileDialogRequest& request) override;
-    ColorDialogAnswer RunColorDialog(const ColorDialogRequest& request) override;
 };
 
 } // namespace korvell

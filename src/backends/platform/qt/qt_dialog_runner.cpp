@@ -1,4 +1,4 @@
-#include "shell/dialog_runner.h"
+#include "platform/qt/qt_dialog_runner.h"
 
 #include "platform/qt_colour.h"
 

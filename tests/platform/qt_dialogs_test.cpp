@@ -1,7 +1,8 @@
 // The shared dialog object over Qt's real dialogs, driven the way a user would: type a path or
 // choose a colour, then confirm or cancel.
+#include "platform/qt/qt_dialog_runner.h"
+#include "platform/qt/qt_message_boxes.h"
 #include "shell/cdialog.h"
-#include "shell/message_boxes.h"
 
 #include "modal_dialog_driver.h"
 

@@ -19,8 +19,9 @@ struct MessageRequest {
     MessageButtons buttons = MessageButtons::Ok;
 };
 
-// Modal message boxes captioned MessageCaption. The real one shows QMessageBox; tests record
-// the requests and answer from a script.
+// Modal message boxes captioned MessageCaption, a desktop service: the program's shows
+// QMessageBox (QtMessageBoxes, src/backends/platform/qt); tests record the requests and answer
+// from a script.
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;
@@ -39,11 +40,6 @@ public:
         return Show({owner, text, MessageIcon::Question, MessageButtons::YesNo}) ==
                MessageAnswer::Yes;
     }
-};
-
-class QtMessageBoxes : public MessageBoxes {
-public:
-    MessageAnswer Show(const MessageRequest& request) override;
 };
 
 } // namespace korvell
