@@ -28,17 +28,17 @@ struct FileDialogAnswer {
     int filterIndex = 0; // 0-based index of the filter in use when confirmed
 };
 
-struct ColorDialogRequest {
+struct ColourDialogRequest {
     QWidget* owner = nullptr;
     bool fullOpen = false; // custom colour part expanded
     PackedColor start = 0;
-    std::array<PackedColor, 16> customColors{};
+    std::array<PackedColor, 16> customColours{};
 };
 
-struct ColorDialogAnswer {
+struct ColourDialogAnswer {
     bool confirmed = false;
-    PackedColor color = 0;
-    std::array<PackedColor, 16> customColors{}; // as the dialog left them
+    PackedColor colour = 0;
+    std::array<PackedColor, 16> customColours{}; // as the dialog left them
 };
 
 // Shows the modal file and colour dialogs, a desktop service: the program's puts up Qt's own
@@ -47,7 +47,7 @@ class DialogRunner {
 public:
     virtual ~DialogRunner() = default;
     virtual FileDialogAnswer RunFileDialog(const FileDialogRequest& request) = 0;
-    virtual ColorDialogAnswer RunColorDialog(const ColorDialogRequest& request) = 0;
+    virtual ColourDialogAnswer RunColourDialog(const ColourDialogRequest& request) = 0;
 };
 
 } // namespace korvell

@@ -11,7 +11,7 @@ namespace korvell {
 namespace {
 
 // The custom colour slots every colour dialog starts with: greys 0, 15, 30, ... 225.
-std::array<PackedColor, 16> GreyCustomColors() {
+std::array<PackedColor, 16> GreyCustomColours() {
     std::array<PackedColor, 16> greys{};
     for (int i = 0; i < 16; ++i)
         greys[i] = ComposeColor(15 * i, 15 * i, 15 * i);
@@ -67,18 +67,18 @@ QStringList QtNameFilters(const std::string& filter) {
 
 void CDialog::ShowColor() {
     m_cancelError = false;
-    m_customColors = GreyCustomColors();
+    m_customColours = GreyCustomColours();
 
-    ColorDialogRequest request;
+    ColourDialogRequest request;
     request.owner = DlgHwnd();
     request.fullOpen = (m_flags & DialogFlagFullOpen) != 0;
     request.start = 0;
-    request.customColors = m_customColors;
-    const ColorDialogAnswer answer = m_runner.RunColorDialog(request);
-    m_customColors = answer.customColors;
+    request.customColours = m_customColours;
+    const ColourDialogAnswer answer = m_runner.RunColourDialog(request);
+    m_customColours = answer.customColours;
 
     if (answer.confirmed)
-        m_color = answer.color & 0x00FFFFFF;
+        m_colour = answer.colour & 0x00FFFFFF;
     else
         m_cancelError = true;
 }

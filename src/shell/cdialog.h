@@ -60,11 +60,11 @@ public:
     bool ColourCancelled() const { return m_cancelError; } // after ShowColor
     std::uintptr_t hInst() const { return m_hInst; }
     void SetHInst(std::uintptr_t instance) { m_hInst = instance; }
-    PackedColor Color() const { return m_color; }
-    void SetColor(PackedColor colour) { m_color = colour; }
+    PackedColor Color() const { return m_colour; }
+    void SetColor(PackedColor colour) { m_colour = colour; }
 
     // The 16 custom colour slots handed to the last colour dialog.
-    const std::array<PackedColor, 16>& CustomColors() const { return m_customColors; }
+    const std::array<PackedColor, 16>& CustomColors() const { return m_customColours; }
 
     // The longest path a file dialog hands back; a longer one fails the dialog.
     static constexpr int MaxFileNameLength = 254;
@@ -83,8 +83,8 @@ private:
     std::int16_t m_filterIndex = 0;
     bool m_cancelError = false;
     std::uintptr_t m_hInst = 0;
-    PackedColor m_color = 0;
-    std::array<PackedColor, 16> m_customColors{};
+    PackedColor m_colour = 0;
+    std::array<PackedColor, 16> m_customColours{};
     // The filter number of the file dialog request, kept from call to call: the save dialog
     // sets it from FilterIndex, every confirmed dialog to the filter in use, the open dialog
     // only reads it.

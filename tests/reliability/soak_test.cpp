@@ -134,11 +134,11 @@ protected:
             });
             ++scriptedFiles;
         }
-        while (scriptedColours <= services.runner.colorRequests.size()) {
-            services.runner.OnColor([this](const ColorDialogRequest& request) {
-                return ColorDialogAnswer{Below(3) != 0,
+        while (scriptedColours <= services.runner.colourRequests.size()) {
+            services.runner.OnColour([this](const ColourDialogRequest& request) {
+                return ColourDialogAnswer{Below(3) != 0,
                                          static_cast<PackedColor>(random() & 0xFFFFFF),
-                                         request.customColors};
+                                         request.customColours};
             });
             ++scriptedColours;
         }
@@ -402,7 +402,7 @@ TEST_F(SoakTest, RandomEventsKeepTheViewsTrueAndTheWindowsSingle) {
     std::printf("%ld events, %d checks, %d captures (%d screen copies), %zu file and %zu colour "
                 "dialogs, %zu message boxes;",
                 events, checks, captures, services.screen.CopyCount(),
-                services.runner.fileRequests.size(), services.runner.colorRequests.size(),
+                services.runner.fileRequests.size(), services.runner.colourRequests.size(),
                 services.messages.shown.size());
     for (const auto& [window, count] : windowsSeen) {
         std::printf(" %s %d", window.c_str(), count);

@@ -56,39 +56,39 @@ TEST_F(CDialogTest, ClosedOwnerReadsAsNone) {
 TEST_F(CDialogTest, ColourDialogConfirmedSetsColourAndClearsCancelError) {
     dialog.SetDlgHwnd(&owner);
     dialog.SetFlags(2);
-    runner.ConfirmColor(0x00336699);
+    runner.ConfirmColour(0x00336699);
     dialog.ShowColor();
     EXPECT_EQ(dialog.Color(), 0x00336699);
     EXPECT_FALSE(dialog.CancelError());
-    ASSERT_EQ(runner.colorRequests.size(), 1u);
-    EXPECT_EQ(runner.colorRequests[0].owner, &owner);
-    EXPECT_TRUE(runner.colorRequests[0].fullOpen);
-    EXPECT_EQ(runner.colorRequests[0].start, 0);
+    ASSERT_EQ(runner.colourRequests.size(), 1u);
+    EXPECT_EQ(runner.colourRequests[0].owner, &owner);
+    EXPECT_TRUE(runner.colourRequests[0].fullOpen);
+    EXPECT_EQ(runner.colourRequests[0].start, 0);
 }
 
 TEST_F(CDialogTest, ColourDialogCancelledKeepsColourAndSetsCancelError) {
     dialog.SetColor(0x00123456);
-    runner.CancelColor();
+    runner.CancelColour();
     dialog.ShowColor();
     EXPECT_EQ(dialog.Color(), 0x00123456);
     EXPECT_TRUE(dialog.CancelError());
-    EXPECT_FALSE(runner.colorRequests.at(0).fullOpen);
+    EXPECT_FALSE(runner.colourRequests.at(0).fullOpen);
 }
 
 TEST_F(CDialogTest, EveryColourDialogStartsWithTheSixteenGreys) {
     // The first dialog redefines its custom colours; the second still gets the greys.
-    runner.OnColor([](const ColorDialogRequest&) {
-        ColorDialogAnswer answer{true, 0x0000FF, {}};
-        answer.customColors.fill(0x00FF00FF);
+    runner.OnColour([](const ColourDialogRequest&) {
+        ColourDialogAnswer answer{true, 0x0000FF, {}};
+        answer.customColours.fill(0x00FF00FF);
         return answer;
     });
-    runner.ConfirmColor(0);
+    runner.ConfirmColour(0);
     dialog.ShowColor();
     dialog.ShowColor();
-    ASSERT_EQ(runner.colorRequests.size(), 2u);
-    for (const ColorDialogRequest& request : runner.colorRequests) {
+    ASSERT_EQ(runner.colourRequests.size(), 2u);
+    for (const ColourDialogRequest& request : runner.colourRequests) {
         for (int i = 0; i < 16; ++i)
-            EXPECT_EQ(request.customColors[i], ComposeColor(15 * i, 15 * i, 15 * i)) << i;
+            EXPECT_EQ(request.customColours[i], ComposeColor(15 * i, 15 * i, 15 * i)) << i;
     }
 }
 

@@ -13,10 +13,10 @@ namespace korvell {
 class ScriptedDialogRunner : public DialogRunner {
 public:
     using FileScript = std::function<FileDialogAnswer(const FileDialogRequest&)>;
-    using ColorScript = std::function<ColorDialogAnswer(const ColorDialogRequest&)>;
+    using ColourScript = std::function<ColourDialogAnswer(const ColourDialogRequest&)>;
 
     void OnFile(FileScript script) { m_fileScripts.push_back(std::move(script)); }
-    void OnColor(ColorScript script) { m_colorScripts.push_back(std::move(script)); }
+    void OnColour(ColourScript script) { m_colourScripts.push_back(std::move(script)); }
 
     void ConfirmFile(const QString& path, int filterIndex = 0) {
         OnFile([path, filterIndex](const FileDialogRequest&) {
@@ -26,14 +26,14 @@ public:
     void CancelFile() {
         OnFile([](const FileDialogRequest&) { return FileDialogAnswer{}; });
     }
-    void ConfirmColor(PackedColor colour) {
-        OnColor([colour](const ColorDialogRequest& request) {
-            return ColorDialogAnswer{true, colour, request.customColors};
+    void ConfirmColour(PackedColor colour) {
+        OnColour([colour](const ColourDialogRequest& request) {
+            return ColourDialogAnswer{true, colour, request.customColours};
         });
     }
-    void CancelColor() {
-        OnColor([](const ColorDialogRequest& request) {
-            return ColorDialogAnswer{false, 0, request.customColors};
+    void CancelColour() {
+        OnColour([](const ColourDialogRequest& request) {
+            return ColourDialogAnswer{false, 0, request.customColours};
         });
     }
 
@@ -48,26 +48,26 @@ public:
         return script(request);
     }
 
-    ColorDialogAnswer RunColorDialog(const ColorDialogRequest& request) override {
-        colorRequests.push_back(request);
-        if (m_colorScripts.empty()) {
+    ColourDialogAnswer RunColourDialog(const ColourDialogRequest& request) override {
+        colourRequests.push_back(request);
+        if (m_colourScripts.empty()) {
             ++unscripted;
-            return ColorDialogAnswer{false, 0, request.customColors};
+            return ColourDialogAnswer{false, 0, request.customColours};
         }
-        ColorScript script = std::move(m_colorScripts.front());
-        m_colorScripts.pop_front();
+        ColourScript script = std::move(m_colourScripts.front());
+        m_colourScripts.pop_front();
         return script(request);
     }
 
-    bool ScriptUsedUp() const { return m_fileScripts.empty() && m_colorScripts.empty(); }
+    bool ScriptUsedUp() const { return m_fileScripts.empty() && m_colourScripts.empty(); }
 
     std::vector<FileDialogRequest> fileRequests;
-    std::vector<ColorDialogRequest> colorRequests;
+    std::vector<ColourDialogRequest> colourRequests;
     int unscripted = 0;
 
 private:
     std::deque<FileScript> m_fileScripts;
-    std::deque<ColorScript> m_colorScripts;
+    std::deque<ColourScript> m_colourScripts;
 };
 
 } // namespace korvell

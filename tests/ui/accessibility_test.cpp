@@ -209,7 +209,7 @@ std::string Requests(const TestServices& services) {
         out << "file:" << request.title.toStdString() << "|"
             << request.nameFilters.join(QLatin1Char('|')).toStdString() << ";";
     }
-    out << "colours:" << services.runner.colorRequests.size() << ";";
+    out << "colours:" << services.runner.colourRequests.size() << ";";
     for (const QString& text : services.messages.Texts()) {
         out << "message:" << text.toStdString() << ";";
     }
@@ -428,7 +428,7 @@ struct EditorPick {
 EditorPick PickInEditor(GridCell cell, bool withKeys) {
     AppState state;
     TestServices services;
-    services.runner.ConfirmColor(0x00123456);
+    services.runner.ConfirmColour(0x00123456);
     QPointer<frmnew> editor = new frmnew(state, services.ForEditor());
     EditorPick pick;
     if (!ShowAndActivate(editor)) {
@@ -451,7 +451,7 @@ EditorPick PickInEditor(GridCell cell, bool withKeys) {
         EXPECT_FALSE(editor->MouseHeld);
     }
     pick.pallet = state.WorkingPallet;
-    pick.colourDialogs = static_cast<int>(services.runner.colorRequests.size());
+    pick.colourDialogs = static_cast<int>(services.runner.colourRequests.size());
     delete editor.data();
     ProcessDeletes();
     return pick;

@@ -169,11 +169,11 @@ TEST_F(CommandsTest, ColourTableCancelledChangesNothing) {
     const Shown before = Current();
     const int refreshes = form->UpdateCount();
 
-    services.runner.CancelColor();
+    services.runner.CancelColour();
     Click("Label6");
 
-    ASSERT_EQ(services.runner.colorRequests.size(), 1u);
-    const ColorDialogRequest& request = services.runner.colorRequests.front();
+    ASSERT_EQ(services.runner.colourRequests.size(), 1u);
+    const ColourDialogRequest& request = services.runner.colourRequests.front();
     EXPECT_TRUE(request.fullOpen);
     EXPECT_EQ(request.start, 0) << "the dialog does not start from the current colour";
     EXPECT_EQ(request.owner, &earlierOwner) << "the dialog is not prepared";
@@ -192,20 +192,20 @@ TEST_F(CommandsTest, ColourTableConfirmedMakesTheColourCurrentWithItsGradient) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "chosen " << c.expected);
         SetBars(50, 60, 70);
-        services.runner.ConfirmColor(c.chosen);
+        services.runner.ConfirmColour(c.chosen);
         Click("Label6");
         EXPECT_EQ(Bars(), c.expected);
         ExpectShows(Reference(c.expected));
         EXPECT_EQ(state.Pick.PickedColor, c.chosen);
     }
-    EXPECT_EQ(services.runner.colorRequests.front().owner, nullptr) << "no file dialog before";
+    EXPECT_EQ(services.runner.colourRequests.front().owner, nullptr) << "no file dialog before";
 }
 
 TEST_F(CommandsTest, ColourTableThatFailsToOpenChangesNothing) {
     SetBars(10, 200, 3);
     const Shown before = Current();
-    services.runner.OnColor(
-        [](const ColorDialogRequest&) -> ColorDialogAnswer { throw std::runtime_error("no"); });
+    services.runner.OnColour(
+        [](const ColourDialogRequest&) -> ColourDialogAnswer { throw std::runtime_error("no"); });
     Click("Label6");
     EXPECT_EQ(Bars(), (RGB{10, 200, 3}));
     ExpectShows(before);

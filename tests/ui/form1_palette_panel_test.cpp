@@ -272,7 +272,7 @@ TEST_F(PalletPanelTest, EditorSavesWhatTheMainWindowLoadedPlusItsOwnPicks) {
     // The editor's grid is not redrawn.
     EXPECT_EQ(editor->ui->PicPallet->Point(16, 16), kWhite);
 
-    dialogs.runner.ConfirmColor(0x00ABCDEF);
+    dialogs.runner.ConfirmColour(0x00ABCDEF);
     editor->GetCoords(40, 40);
     QTest::mousePress(editor->ui->PicPallet, Qt::LeftButton, {}, {40, 40});
     QTest::mouseRelease(editor->ui->PicPallet, Qt::LeftButton, {}, {40, 40});

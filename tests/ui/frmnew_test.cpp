@@ -50,7 +50,7 @@ protected:
     void PickCell(int column, int row, PackedColor colour) {
         const int x = 32 * column + 10;
         const int y = 32 * row + 10;
-        services.runner.ConfirmColor(colour);
+        services.runner.ConfirmColour(colour);
         MoveOnGrid(x, y);
         PressOnGrid(x, y);
         ReleaseOnGrid(x, y);
@@ -159,8 +159,8 @@ TEST_F(FrmnewTest, PickInCellThreeTwoLandsAtOffset87AndPaintsItsSquare) {
     PickCell(3, 2, kPicked);
 
     EXPECT_EQ(state.WorkingPallet.At(3, 2), kPicked);
-    EXPECT_EQ(services.runner.colorRequests.size(), 1u);
-    EXPECT_TRUE(services.runner.colorRequests[0].fullOpen);
+    EXPECT_EQ(services.runner.colourRequests.size(), 1u);
+    EXPECT_TRUE(services.runner.colourRequests[0].fullOpen);
     EXPECT_EQ(editor->ClickX, 96);
     EXPECT_EQ(editor->ClickY, 64);
     // The square (96, 64)-(127, 95) and nothing around it.
@@ -179,11 +179,11 @@ TEST_F(FrmnewTest, PickInCellThreeTwoLandsAtOffset87AndPaintsItsSquare) {
 
 TEST_F(FrmnewTest, CancelledColourDialogChangesNoEntryAndNoCell) {
     Show();
-    services.runner.CancelColor();
+    services.runner.CancelColour();
     MoveOnGrid(40, 40);
     PressOnGrid(40, 40);
     ReleaseOnGrid(40, 40);
-    EXPECT_EQ(services.runner.colorRequests.size(), 1u);
+    EXPECT_EQ(services.runner.colourRequests.size(), 1u);
     EXPECT_EQ(state.WorkingPallet.At(1, 1), kWhite);
     EXPECT_EQ(GridPixel(40, 40), kWhite);
 }
@@ -195,7 +195,7 @@ TEST_F(FrmnewTest, RightAndMiddlePressesOpenNoDialog) {
         PressOnGrid(40, 40, button);
         ReleaseOnGrid(40, 40, button);
     }
-    EXPECT_TRUE(services.runner.colorRequests.empty());
+    EXPECT_TRUE(services.runner.colourRequests.empty());
     EXPECT_FALSE(editor->MouseHeld);
 }
 
@@ -255,7 +255,7 @@ TEST_F(FrmnewTest, SaveDialogIsTheEditorsPalletDialog) {
 
 TEST_F(FrmnewTest, MarkerStaysOnTheVisibleCellsWhenDraggedBeyondEachEdge) {
     Show();
-    services.runner.CancelColor();
+    services.runner.CancelColour();
     PressOnGrid(100, 70);
     struct Case {
         QPoint to;

@@ -109,7 +109,7 @@ public:
     // The help document beside the program (F1 anywhere in the window, Label30).
     void OpenHelp();
     void InvertCurrentColor();   // Label4
-    void SelectFromColorTable(); // Label6
+    void SelectFromColourTable(); // Label6
     void LaunchColorpedia();     // Label5
 
     // --- gradient strip (form1_gradient.cpp) ---
@@ -218,8 +218,8 @@ private:
     // confirmed, else the confirmed path in `path`.
     bool ChoosePictureFile(const char* title, const std::string& filter, bool save,
                            const std::string* initialDir, std::string& path);
-    void SwitchWebSafeColors(); // Label12
-    bool WebSafeColorsOn() const;
+    void SwitchWebSafeColours(); // Label12
+    bool WebSafeColoursOn() const;
 
     // form1_commands.cpp: invert, colour table, Colorpedia, help.
     void ConnectCommands();

@@ -75,7 +75,7 @@ void Form1::ConnectCommands() {
     new HelpKeyWatch(*this);
 
     connect(ui->Label4, &LinkLabel::Click, this, &Form1::InvertCurrentColor);
-    connect(ui->Label6, &LinkLabel::Click, this, &Form1::SelectFromColorTable);
+    connect(ui->Label6, &LinkLabel::Click, this, &Form1::SelectFromColourTable);
     connect(ui->Label5, &LinkLabel::Click, this, &Form1::LaunchColorpedia);
     connect(ui->Label30, &LinkLabel::Click, this, &Form1::OpenHelp);
 }
@@ -107,7 +107,7 @@ void Form1::InvertCurrentColor() {
     StandAlone([&] { Update(); });
 }
 
-void Form1::SelectFromColorTable() {
+void Form1::SelectFromColourTable() {
     // No PrepareDialog: the dialog keeps the owner an earlier file dialog left (none before
     // any), and it does not start from the current colour.
     CDialog& dialog = DialogService();

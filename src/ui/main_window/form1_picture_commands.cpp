@@ -80,10 +80,10 @@ void Form1::ConnectPictureCommands() {
     connect(ui->Label8, &LinkLabel::Click, this, [this] { SavePicture(saveContainer); });
     connect(ui->Label11, &LinkLabel::Click, this, [this] { SavePicture(saveContainerAsBitmap); });
     connect(ui->Label1, &LinkLabel::Click, this, [this] { SavePicture(exportColour); });
-    connect(ui->Label12, &LinkLabel::Click, this, &Form1::SwitchWebSafeColors);
+    connect(ui->Label12, &LinkLabel::Click, this, &Form1::SwitchWebSafeColours);
 }
 
-bool Form1::WebSafeColorsOn() const {
+bool Form1::WebSafeColoursOn() const {
     return ui->Label12->text() == QLatin1String(kWebSafeOnCaption);
 }
 
@@ -149,9 +149,9 @@ void Form1::SavePicture(const PictureSaveCommand& command) {
     }
 }
 
-void Form1::SwitchWebSafeColors() {
+void Form1::SwitchWebSafeColours() {
     PictureSurface* container = ui->p1;
-    if (!WebSafeColorsOn()) {
+    if (!WebSafeColoursOn()) {
         container->setFocus();
         // The backup is the image as shown, whatever drew it: a capture, a picture, both.
         ui->p2->SetBackgroundPicture(container->Image());

@@ -39,9 +39,9 @@ QSize PictureSurface::InnerSize() const {
 }
 
 void PictureSurface::SetBackColor(PackedColor colour) {
-    m_backColor = colour & 0x00FFFFFF;
+    m_backColour = colour & 0x00FFFFFF;
     EnsureImage();
-    m_image.fill(ToQRgb(m_backColor));
+    m_image.fill(ToQRgb(m_backColour));
     update();
     AnnounceChange();
 }
@@ -131,7 +131,7 @@ void PictureSurface::RemoveBackgroundPicture() {
 
 void PictureSurface::Clear() {
     EnsureImage();
-    m_image.fill(ToQRgb(m_backColor));
+    m_image.fill(ToQRgb(m_backColour));
     if (!m_background.isNull()) {
         QPainter painter(&m_image);
         painter.drawImage(0, 0, m_background);
@@ -180,7 +180,7 @@ void PictureSurface::EnsureImage() const {
         return;
     }
     QImage image(inner.expandedTo(QSize(1, 1)), QImage::Format_RGB32);
-    image.fill(ToQRgb(m_backColor));
+    image.fill(ToQRgb(m_backColour));
     if (!m_image.isNull()) {
         QPainter painter(&image);
         painter.drawImage(0, 0, m_image);

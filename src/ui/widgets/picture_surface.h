@@ -32,7 +32,7 @@ public:
 
     // The back colour; setting it clears the image to it (the background picture stays).
     void SetBackColor(PackedColor colour);
-    PackedColor BackColor() const { return m_backColor; }
+    PackedColor BackColor() const { return m_backColour; }
 
     // Logical units over the inner area.
     void SetPixelUnits();
@@ -95,7 +95,7 @@ private:
     void AnnounceChange();
 
     int m_border = 0;
-    PackedColor m_backColor = 0x00FFFFFF;
+    PackedColor m_backColour = 0x00FFFFFF;
     Units m_units = Units::Pixels;
     QSizeF m_userScale{1.0, 1.0};
     QImage m_background;

@@ -38,21 +38,21 @@ FileDialogAnswer QtDialogRunner::RunFileDialog(const FileDialogRequest& request)
     return answer;
 }
 
-ColorDialogAnswer QtDialogRunner::RunColorDialog(const ColorDialogRequest& request) {
+ColourDialogAnswer QtDialogRunner::RunColourDialog(const ColourDialogRequest& request) {
     // Qt keeps the custom colours program-wide; they are handed in fresh for every dialog.
-    for (int i = 0; i < static_cast<int>(request.customColors.size()); ++i)
-        QColorDialog::setCustomColor(i, ToQColor(request.customColors[i]));
+    for (int i = 0; i < static_cast<int>(request.customColours.size()); ++i)
+        QColorDialog::setCustomColor(i, ToQColor(request.customColours[i]));
 
     QColorDialog dialog(ToQColor(request.start), request.owner);
-    dialog.setObjectName(QStringLiteral("ColorDialog"));
+    dialog.setObjectName(QStringLiteral("ColourDialog"));
     dialog.setOption(QColorDialog::DontUseNativeDialog);
 
-    ColorDialogAnswer answer;
+    ColourDialogAnswer answer;
     answer.confirmed = dialog.exec() == QDialog::Accepted;
     if (answer.confirmed)
-        answer.color = ToPacked(dialog.selectedColor());
-    for (int i = 0; i < static_cast<int>(answer.customColors.size()); ++i)
-        answer.customColors[i] = ToPacked(QColorDialog::customColor(i));
+        answer.colour = ToPacked(dialog.selectedColor());
+    for (int i = 0; i < static_cast<int>(answer.customColours.size()); ++i)
+        answer.customColours[i] = ToPacked(QColorDialog::customColor(i));
     return answer;
 }
 

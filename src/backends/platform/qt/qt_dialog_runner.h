@@ -16,7 +16,7 @@ namespace korvell {
 class QtDialogRunner final : public DialogRunner {
 public:
     FileDialogAnswer RunFileDialog(const FileDialogRequest& request) override;
-    ColorDialogAnswer RunColorDialog(const ColorDialogRequest& request) override;
+    ColourDialogAnswer RunColourDialog(const ColourDialogRequest& request) override;
 };
 
 } // namespace korvell
