@@ -58,6 +58,9 @@ public:
     // Reads CancelError the way each dialog kind means it.
     bool FileConfirmed() const { return m_cancelError; }   // after ShowOpen or ShowSave
     bool ColourCancelled() const { return m_cancelError; } // after ShowColor
+    // The application's instance handle, which callers hand the object before a file dialog
+    // (PrepareDialog sets it to the application object) and may read back. The object keeps it
+    // as one of its properties, but Qt's dialogs take no instance handle, so nothing here uses it.
     std::uintptr_t hInst() const { return m_hInst; }
     void SetHInst(std::uintptr_t instance) { m_hInst = instance; }
     PackedColor Color() const { return m_colour; }
