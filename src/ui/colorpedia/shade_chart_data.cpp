@@ -214,7 +214,9 @@ constexpr ShadeSwatch kBlueSwatches[] = {
     {"Prussian blue", 0x00663300},    // #003366 color-name-list "Prussian Blue"
     {"Yale blue", 0x00924D0F},        // #0F4D92 color-name-list "Yale Blue"
 };
-// Voliet
+// Voliet: the violet family. "Voliet" is the layout's own spelling of the window's name, its
+// caption ("Colorpedia: Voliet Shades") and its link ("View Voliet Color Shades"), and is kept
+// as it stands; the chart's heading alone reads "Violet".
 constexpr ShadeSwatch kVolietSwatches[] = {
     {"Amethyst", 0x00CC6699},          // #9966CC color-name-list "Amethyst"
     {"Byzantium", 0x00632970},         // #702963 color-name-list "Byzantium"

@@ -20,7 +20,9 @@ enum class ShadeBackground { White, ButtonFace };
 // One colour family of the Colorpedia: its shade window, its link on the Colorpedia page and
 // its chart.
 struct ShadeFamily {
-    std::string_view window;   // the shade window's name ("red", "Voliet", ...)
+    // The shade window's name ("red", "Voliet", ...), spelt and capitalised as the layout has it:
+    // "Voliet" is the violet family, misspelt in its name, caption and link but not its heading.
+    std::string_view window;
     std::string_view caption;  // the shade window's caption
     std::string_view linkName; // the link label on the Colorpedia page
     std::string_view linkText;
