@@ -171,14 +171,26 @@ TEST(SystemColours, ClassicIndexesFollowTheDesktopPalette) {
     EXPECT_EQ(pick.PickedBlue, highlight.blue());
 }
 
-TEST(Fonts, LayoutFacesMapToInstalledFamiliesAtPixelSizes) {
+TEST(Fonts, LayoutFacesMapToTheFacesThatKeepTheirProportions) {
     InstallFontSubstitutions();
-    for (const QString& family : {kSansSerifFamily, kVerdanaFamily}) {
-        const QFont font = LayoutFont(family, kPixels8_25pt, true);
+    // The narrow classic sans face takes Liberation Sans, the wide Verdana DejaVu Sans; both are
+    // installed with the build's dependencies (scripts/deps.sh), so a missing one fails here. A
+    // desktop that has a layout face itself keeps it.
+    const struct {
+        QString family;
+        QString mapsTo;
+    } cases[] = {
+        {kSansSerifFamily, QStringLiteral("Liberation Sans")},
+        {kVerdanaFamily, QStringLiteral("DejaVu Sans")},
+    };
+    for (const auto& c : cases) {
+        const QString expected = QFontDatabase::hasFamily(c.family) ? c.family : c.mapsTo;
+        ASSERT_TRUE(QFontDatabase::hasFamily(expected))
+            << expected.toStdString() << " is not installed (scripts/deps.sh installs it)";
+        const QFont font = LayoutFont(c.family, kPixels8_25pt, true);
         EXPECT_EQ(font.pixelSize(), 11);
         EXPECT_TRUE(font.bold());
-        const QString used = QFontInfo(font).family();
-        EXPECT_TRUE(QFontDatabase::hasFamily(used)) << used.toStdString();
+        EXPECT_EQ(QFontInfo(font).family(), expected) << c.family.toStdString();
     }
     EXPECT_EQ(DefaultFont().pixelSize(), 11);
     EXPECT_TRUE(DefaultFont(false, true).underline());
