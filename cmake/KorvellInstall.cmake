@@ -41,30 +41,20 @@ if(TARGET korvell-color-picker)
     install(FILES ${KORVELL_PACKAGING_DIR}/${KORVELL_APP_ID}.metainfo.xml
             DESTINATION share/metainfo)
 
-    # The icons come from the artwork generator, one folder per size (named 48 or 48x48);
-    # whatever of them exists is installed, and the glob re-runs the configuration when icons
-    # appear or go.
+    # The icons come from the artwork generator, one folder per size.
     set(korvell_icon_dir ${PROJECT_SOURCE_DIR}/resources/artwork/icons)
-    file(GLOB korvell_icons CONFIGURE_DEPENDS
-         ${korvell_icon_dir}/*/${KORVELL_APP_ID}.png ${korvell_icon_dir}/scalable/${KORVELL_APP_ID}.svg)
     foreach(size 256 128 72 64 48 32 24 16)
-        foreach(folder ${size}x${size} ${size})
-            set(icon ${korvell_icon_dir}/${folder}/${KORVELL_APP_ID}.png)
-            if(icon IN_LIST korvell_icons)
-                install(FILES ${icon} DESTINATION share/icons/hicolor/${size}x${size}/apps)
-                break()
-            endif()
-        endforeach()
+        install(FILES ${korvell_icon_dir}/${size}x${size}/${KORVELL_APP_ID}.png
+                DESTINATION share/icons/hicolor/${size}x${size}/apps)
     endforeach()
-    set(icon ${korvell_icon_dir}/scalable/${KORVELL_APP_ID}.svg)
-    if(icon IN_LIST korvell_icons)
-        install(FILES ${icon} DESTINATION share/icons/hicolor/scalable/apps)
-    endif()
+    install(FILES ${korvell_icon_dir}/scalable/${KORVELL_APP_ID}.svg
+            DESTINATION share/icons/hicolor/scalable/apps)
 endif()
 
 # Manual pages, compressed the Debian way (-n: no name or time stamp, so builds are reproducible)
 # when gzip is there, plain otherwise.
-file(GLOB korvell_man_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/man/*.1)
+set(korvell_man_pages ${PROJECT_SOURCE_DIR}/docs/man/korvell-color-picker.1
+                      ${PROJECT_SOURCE_DIR}/docs/man/korvell-code.1)
 find_program(KORVELL_GZIP gzip)
 set(korvell_man_outputs)
 foreach(page IN LISTS korvell_man_pages)

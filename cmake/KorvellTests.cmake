@@ -1,12 +1,15 @@
-# korvell_add_tests(LABEL label DIR dir LIBS libs... [MAIN target] [ENV vars...])
-# Every *_test.cpp file in DIR and its subfolders becomes one GoogleTest executable registered
-# with CTest under LABEL, so adding a test file needs no edit here. MAIN names a library whose main() replaces
-# GoogleTest's own (the Qt tests need a QApplication before the first test runs). Either main exits
-# with 77 when tests were skipped and none failed, and CTest shows the executable as skipped.
+# korvell_add_tests(LABEL label DIR dir TESTS files... LIBS libs... [MAIN target] [ENV vars...])
+# Each of the TESTS (*_test.cpp files, relative to DIR) becomes one GoogleTest executable
+# registered with CTest under LABEL. MAIN names a library whose main() replaces GoogleTest's own
+# (the Qt tests need a QApplication before the first test runs). Either main exits with 77 when
+# tests were skipped and none failed, and CTest shows the executable as skipped. Every file
+# listed is recorded, so that a test file left out of the lists is found
+# (korvell_check_tests_listed).
 function(korvell_add_tests)
-    cmake_parse_arguments(ARG "" "LABEL;DIR;MAIN" "LIBS;ENV" ${ARGN})
-    file(GLOB_RECURSE test_sources CONFIGURE_DEPENDS ${ARG_DIR}/*_test.cpp)
-    foreach(source IN LISTS test_sources)
+    cmake_parse_arguments(ARG "" "LABEL;DIR;MAIN" "TESTS;LIBS;ENV" ${ARGN})
+    foreach(test IN LISTS ARG_TESTS)
+        set(source ${ARG_DIR}/${test})
+        set_property(GLOBAL APPEND PROPERTY KORVELL_LISTED_TESTS ${source})
         get_filename_component(name ${source} NAME_WE)
         set(target ${ARG_LABEL}_${name})
         if(ARG_MAIN)
@@ -27,4 +30,18 @@ function(korvell_add_tests)
             set_tests_properties(${target} PROPERTIES ENVIRONMENT "${ARG_ENV}")
         endif()
     endforeach()
+endfunction()
+
+# korvell_check_tests_listed(DIR dir): a unit test that fails while a *_test.cpp file under DIR
+# is in no korvell_add_tests list, since such a file would never be built or run.
+function(korvell_check_tests_listed)
+    cmake_parse_arguments(ARG "" "DIR" "" ${ARGN})
+    get_property(listed GLOBAL PROPERTY KORVELL_LISTED_TESTS)
+    set(listing ${CMAKE_CURRENT_BINARY_DIR}/listed_tests.txt)
+    list(JOIN listed "\n" text)
+    file(WRITE ${listing} "${text}\n")
+    add_test(NAME unit_every_test_file_is_listed
+             COMMAND ${CMAKE_COMMAND} -DDIR=${ARG_DIR} -DLISTING=${listing}
+                     -P ${PROJECT_SOURCE_DIR}/cmake/KorvellCheckTestsListed.cmake)
+    set_tests_properties(unit_every_test_file_is_listed PROPERTIES LABELS unit)
 endfunction()

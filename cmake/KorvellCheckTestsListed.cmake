@@ -1,0 +1,15 @@
+# cmake -DDIR=<tests folder> -DLISTING=<file of listed test sources> -P KorvellCheckTestsListed.cmake
+# Fails naming every *_test.cpp file under DIR that the tests' CMakeLists.txt does not list.
+cmake_minimum_required(VERSION 3.25)
+file(STRINGS ${LISTING} listed)
+file(GLOB_RECURSE found ${DIR}/*_test.cpp)
+set(missing)
+foreach(source IN LISTS found)
+    if(NOT source IN_LIST listed)
+        list(APPEND missing ${source})
+    endif()
+endforeach()
+if(missing)
+    list(JOIN missing "\n  " names)
+    message(FATAL_ERROR "test files that tests/CMakeLists.txt does not list, so they never run:\n  ${names}")
+endif()
