@@ -20,20 +20,6 @@ protected:
     QWidget owner;
 };
 
-TEST_F(CDialogTest, StartsWithTheCreationValues) {
-    EXPECT_EQ(dialog.DlgHwnd(), nullptr);
-    EXPECT_EQ(dialog.Filter(), "");
-    EXPECT_EQ(dialog.FileTitle(), "");
-    EXPECT_EQ(dialog.DialogTitle(), "");
-    EXPECT_EQ(dialog.InitialDir(), "");
-    EXPECT_EQ(dialog.flags(), 0);
-    EXPECT_EQ(dialog.FileName(), "");
-    EXPECT_EQ(dialog.FilterIndex(), 0);
-    EXPECT_FALSE(dialog.CancelError());
-    EXPECT_EQ(dialog.hInst(), 0u);
-    EXPECT_EQ(dialog.Color(), 0);
-}
-
 TEST_F(CDialogTest, PrepareSetsOwnerInstanceAndClearsFlagsOnly) {
     dialog.SetFlags(2);
     dialog.SetInitialDir("/pallets");

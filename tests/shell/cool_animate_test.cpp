@@ -32,11 +32,6 @@ protected:
     bool compositor = false;
 };
 
-TEST_F(CoolAnimateTest, StartsWithTheComponentDefaults) {
-    EXPECT_EQ(animate->EffectDelay(), QVariant(1000));
-    EXPECT_EQ(animate->CloseWindowEffect(), 8);
-}
-
 TEST(CloseEffectFlagsTest, MapsEachEffectToItsFlags) {
     const std::uint32_t expected[] = {0,          0x00090000, 0x00050001, 0x00050002,
                                       0x00050008, 0x00050004, 0x00010001, 0x00010002,

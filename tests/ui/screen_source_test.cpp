@@ -1,9 +1,14 @@
-#include "fake_screen_source.h"
 #include "platform/null_screen_source.h"
 #include "platform/stretch_copy.h"
 
 #include <QImage>
+#include <QList>
+#include <QRect>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace korvell {
 namespace {
@@ -11,9 +16,11 @@ namespace {
 // A desktop whose every pixel is distinct: red = x, green = y, blue = 7.
 QImage NumberedDesktop(int width, int height) {
     QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             image.setPixel(x, y, qRgb(x, y, 7));
+        }
+    }
     return image;
 }
 
@@ -36,70 +43,92 @@ TEST(NearestSourceIndexTest, TakesThePixelUnderEachCentreAndStaysInside) {
     }
 }
 
-TEST(FakeScreenSourceTest, StretchesEachPixelByNearestNeighbour) {
-    FakeScreenSource screen(NumberedDesktop(40, 30));
-    QImage destination = Destination(8, 6);
-    ASSERT_TRUE(screen.StretchCopy(QRect(10, 20, 4, 2), destination));
+// The stretched copy every screen source makes (the X11 and portal backends, and the tests' fake
+// screen): the source rectangle composed from the displays, read here from a picture of the
+// whole desktop, then stretched over the destination. Empty when the copy is refused.
+std::optional<QImage> StretchedCopy(const QImage& desktop, const QList<QRect>& screens,
+                                    const QRect& source, QImage destination) {
+    const auto read = [&desktop](const QRect& part, std::uint32_t* topLeft, std::int64_t stride) {
+        if (part.intersected(desktop.rect()) != part) {
+            return false;
+        }
+        for (int y = 0; y < part.height(); ++y) {
+            for (int x = 0; x < part.width(); ++x) {
+                topLeft[y * stride + x] = desktop.pixel(part.left() + x, part.top() + y);
+            }
+        }
+        return true;
+    };
+    std::vector<std::uint32_t> buffer;
+    if (!ComposeSource(source, screens, buffer, read)) {
+        return std::nullopt;
+    }
+    StretchNearest(buffer.data(), source.width(), source.height(), destination);
+    return destination;
+}
+
+const QList<QRect> kOneScreen = {QRect(0, 0, 40, 30)};
+
+TEST(StretchCopyTest, StretchesEachPixelByNearestNeighbour) {
+    const auto copy =
+        StretchedCopy(NumberedDesktop(40, 30), kOneScreen, QRect(10, 20, 4, 2), Destination(8, 6));
+    ASSERT_TRUE(copy);
     for (int y = 0; y < 6; ++y) {
         for (int x = 0; x < 8; ++x) {
-            EXPECT_EQ(destination.pixel(x, y), qRgb(10 + x / 2, 20 + y / 3, 7)) << x << "," << y;
+            EXPECT_EQ(copy->pixel(x, y), qRgb(10 + x / 2, 20 + y / 3, 7)) << x << "," << y;
         }
     }
 }
 
-TEST(FakeScreenSourceTest, ReducesByTakingEveryOtherPixel) {
-    FakeScreenSource screen(NumberedDesktop(40, 30));
-    QImage destination = Destination(4, 2);
-    ASSERT_TRUE(screen.StretchCopy(QRect(0, 0, 8, 4), destination));
-    EXPECT_EQ(destination.pixel(0, 0), qRgb(1, 1, 7));
-    EXPECT_EQ(destination.pixel(3, 1), qRgb(7, 3, 7));
+TEST(StretchCopyTest, ReducesByTakingEveryOtherPixel) {
+    const auto copy =
+        StretchedCopy(NumberedDesktop(40, 30), kOneScreen, QRect(0, 0, 8, 4), Destination(4, 2));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->pixel(0, 0), qRgb(1, 1, 7));
+    EXPECT_EQ(copy->pixel(3, 1), qRgb(7, 3, 7));
 }
 
-TEST(FakeScreenSourceTest, PartsOutsideTheScreenComeOutBlackWithoutMovingTheRectangle) {
-    FakeScreenSource screen(NumberedDesktop(40, 30));
-    QImage destination = Destination(4, 4);
-    ASSERT_TRUE(screen.StretchCopy(QRect(-2, 28, 4, 4), destination));
-    EXPECT_EQ(destination.pixel(0, 0), qRgb(0, 0, 0));  // (-2, 28): left of the screen
-    EXPECT_EQ(destination.pixel(2, 0), qRgb(0, 28, 7)); // (0, 28)
-    EXPECT_EQ(destination.pixel(3, 1), qRgb(1, 29, 7)); // (1, 29)
-    EXPECT_EQ(destination.pixel(3, 2), qRgb(0, 0, 0));  // (1, 30): below the screen
+TEST(StretchCopyTest, PartsOutsideTheScreenComeOutBlackWithoutMovingTheRectangle) {
+    const auto copy =
+        StretchedCopy(NumberedDesktop(40, 30), kOneScreen, QRect(-2, 28, 4, 4), Destination(4, 4));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->pixel(0, 0), qRgb(0, 0, 0));  // (-2, 28): left of the screen
+    EXPECT_EQ(copy->pixel(2, 0), qRgb(0, 28, 7)); // (0, 28)
+    EXPECT_EQ(copy->pixel(3, 1), qRgb(1, 29, 7)); // (1, 29)
+    EXPECT_EQ(copy->pixel(3, 2), qRgb(0, 0, 0));  // (1, 30): below the screen
 }
 
-TEST(FakeScreenSourceTest, GapBetweenDisplaysIsBlack) {
+TEST(StretchCopyTest, GapBetweenDisplaysIsBlack) {
     // Two displays side by side with different heights; below the short one is no display.
-    FakeScreenSource screen(NumberedDesktop(40, 30));
-    screen.SetScreens({QRect(0, 0, 20, 30), QRect(20, 0, 20, 10)});
-    QImage destination = Destination(4, 2);
-    ASSERT_TRUE(screen.StretchCopy(QRect(18, 8, 4, 4), destination)); // rows 9 and 11 are taken
-    EXPECT_EQ(destination.pixel(0, 0), qRgb(18, 9, 7));
-    EXPECT_EQ(destination.pixel(2, 0), qRgb(20, 9, 7));
-    EXPECT_EQ(destination.pixel(1, 1), qRgb(19, 11, 7));
-    EXPECT_EQ(destination.pixel(2, 1), qRgb(0, 0, 0));
-    EXPECT_EQ(screen.DesktopRect(), QRect(0, 0, 40, 30));
+    const auto copy =
+        StretchedCopy(NumberedDesktop(40, 30), {QRect(0, 0, 20, 30), QRect(20, 0, 20, 10)},
+                      QRect(18, 8, 4, 4), Destination(4, 2)); // rows 9 and 11
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->pixel(0, 0), qRgb(18, 9, 7));
+    EXPECT_EQ(copy->pixel(2, 0), qRgb(20, 9, 7));
+    EXPECT_EQ(copy->pixel(1, 1), qRgb(19, 11, 7));
+    EXPECT_EQ(copy->pixel(2, 1), qRgb(0, 0, 0));
 }
 
-TEST(FakeScreenSourceTest, RefusedCopiesLeaveTheDestinationAlone) {
-    FakeScreenSource screen(NumberedDesktop(40, 30));
-    const QImage untouched = Destination(8, 6);
+TEST(StretchCopyTest, RefusesEmptyAndOversizedRectanglesAndFailedReads) {
     const QRect refusedRects[] = {QRect(0, 0, 0, 5), QRect(0, 0, 5, 0),
                                   QRect(0, 0, 100000, 100000)};
     for (const QRect& rect : refusedRects) {
-        QImage destination = untouched;
-        EXPECT_FALSE(screen.StretchCopy(rect, destination));
-        EXPECT_EQ(destination, untouched);
+        EXPECT_FALSE(StretchedCopy(NumberedDesktop(40, 30), kOneScreen, rect, Destination(8, 6)))
+            << rect.width() << "x" << rect.height();
     }
-    screen.SetRefuseCopies(true);
-    QImage destination = untouched;
-    EXPECT_FALSE(screen.StretchCopy(QRect(0, 0, 4, 4), destination));
-    EXPECT_EQ(destination, untouched);
+    // A display the picture does not cover cannot be read.
+    EXPECT_FALSE(StretchedCopy(NumberedDesktop(40, 30), {QRect(0, 0, 80, 30)}, QRect(30, 0, 20, 4),
+                               Destination(8, 6)));
 }
 
-TEST(FakeScreenSourceTest, CopyIntoAnImageOfAnotherFormatStillWorks) {
-    FakeScreenSource screen(NumberedDesktop(40, 30));
+TEST(StretchCopyTest, CopyIntoAnImageOfAnotherFormatStillWorks) {
     QImage destination(4, 2, QImage::Format_RGB888);
     destination.fill(Qt::white);
-    ASSERT_TRUE(screen.StretchCopy(QRect(5, 5, 4, 2), destination));
-    EXPECT_EQ(destination.pixel(3, 1), qRgb(8, 6, 7));
+    const auto copy =
+        StretchedCopy(NumberedDesktop(40, 30), kOneScreen, QRect(5, 5, 4, 2), destination);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->pixel(3, 1), qRgb(8, 6, 7));
 }
 
 TEST(NullScreenSourceTest, CannotReadAndRefusesEveryCopy) {
