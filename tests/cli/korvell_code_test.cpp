@@ -1,3 +1,4 @@
+#include "notation_captions.h"
 #include "pallet_bytes.h"
 #include "run_cli.h"
 
@@ -23,27 +24,10 @@ using test::RunCli;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-// The list texts in list order; index 10 keeps its trailing blank.
-const char* const kListTexts[] = {
-    "RGB Format",
-    "HSL Format",
-    "HEX Format",
-    "HTML Format",
-    "CMYK Format",
-    "Long Format",
-    "Java Format",
-    "Adobe PhotoShop",
-    "Adobe Fireworks",
-    "Borland Delphi",
-    "Microsoft C++ ",
-    "Microsoft Expression Web",
-    "Microsoft Visual Basic",
-};
-
 std::string AllLines(const std::vector<std::string>& values) {
     std::string text;
     for (std::size_t i = 0; i < values.size(); ++i) {
-        text += std::to_string(i) + "\t" + kListTexts[i] + "\t" + values[i] + "\n";
+        text += std::to_string(i) + "\t" + test::kNotationCaptions.at(i) + "\t" + values[i] + "\n";
     }
     return text;
 }

@@ -1,5 +1,7 @@
 #include "colour/notations.h"
 
+#include "notation_captions.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -9,23 +11,9 @@ namespace korvell {
 namespace {
 
 TEST(NotationListTest, TextsInListOrder) {
-    const std::array<std::string, NotationCount> expected = {
-        "RGB Format",
-        "HSL Format",
-        "HEX Format",
-        "HTML Format",
-        "CMYK Format",
-        "Long Format",
-        "Java Format",
-        "Adobe PhotoShop",
-        "Adobe Fireworks",
-        "Borland Delphi",
-        "Microsoft C++ ",
-        "Microsoft Expression Web",
-        "Microsoft Visual Basic",
-    };
+    static_assert(test::kNotationCaptions.size() == NotationCount);
     for (int i = 0; i < NotationCount; ++i) {
-        EXPECT_EQ(NotationListText(i), expected[static_cast<std::size_t>(i)]) << i;
+        EXPECT_EQ(NotationListText(i), test::kNotationCaptions[static_cast<std::size_t>(i)]) << i;
     }
     EXPECT_EQ(NotationListText(-1), "");
     EXPECT_EQ(NotationListText(NotationCount), "");

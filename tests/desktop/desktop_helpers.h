@@ -1,10 +1,11 @@
 #pragma once
 
 // Helpers for tests against a real X server: real input through xdotool, and waiting for
-// what the server shows without assuming how long it takes.
+// what the server shows without assuming how long it takes (WaitFor).
+
+#include "wait_for.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -12,7 +13,6 @@
 #include <QTest>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 
 namespace korvell::test {
@@ -24,18 +24,6 @@ inline bool Xdotool(const QStringList& arguments) {
     if (!process.waitForFinished(10000))
         return false;
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
-
-// Processes events until the condition holds or the timeout passes; the condition's last value.
-inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(10);
-    }
-    return true;
 }
 
 // A frameless window that the window manager (if any) leaves where it is put, showing a

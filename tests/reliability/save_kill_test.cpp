@@ -2,6 +2,8 @@
 // with SIGKILL at random moments; every target must then hold one whole version byte for byte,
 // and the temporary files the kills leave must neither break later saves nor pile up.
 
+#include "pallet_bytes.h"
+
 #include "palette/atomic_file.h"
 #include "palette/pallet_file.h"
 #include "platform/picture_files.h"
@@ -38,15 +40,10 @@ PalletRecord PalletVersion(int version) {
     return record;
 }
 
-Bytes PalletBytes(int version) {
-    PalletRecord record = PalletVersion(version);
-    Bytes bytes{'P', 'a', 'l'};
-    for (const std::int32_t value : record.Colors) {
-        for (int shift = 0; shift < 32; shift += 8) {
-            bytes.push_back(static_cast<unsigned char>(static_cast<std::uint32_t>(value) >> shift));
-        }
-    }
-    return bytes;
+Bytes PalletVersionBytes(int version) {
+    const PalletRecord record = PalletVersion(version);
+    return PalletBytes("Pal",
+                       std::vector<std::uint32_t>(record.Colors.begin(), record.Colors.end()));
 }
 
 // Pictures of different sizes and colours, large enough that a save takes several writes' time.
@@ -93,7 +90,7 @@ TEST(SaveKillTest, EveryTargetHoldsAWholeVersionAfterEachKill) {
     std::array<Bytes, kVersions> palletVersions;
     std::array<Bytes, kVersions> pictureVersions;
     for (int v = 0; v < kVersions; ++v) {
-        palletVersions[v] = PalletBytes(v);
+        palletVersions[v] = PalletVersionBytes(v);
         pictureVersions[v] = PictureBytes(v);
     }
     WriteBytes(pallet, palletVersions[0]);
@@ -177,7 +174,7 @@ TEST(SaveKillTest, ASaveRemovesOnlyTheTemporariesOfEndedSaves) {
     for (const auto& c : cases) {
         EXPECT_EQ(std::count(entries.begin(), entries.end(), c.name), c.kept ? 1 : 0) << c.name;
     }
-    EXPECT_EQ(ReadBytes(folder / "Kept.pal"), PalletBytes(1));
+    EXPECT_EQ(ReadBytes(folder / "Kept.pal"), PalletVersionBytes(1));
 }
 
 } // namespace

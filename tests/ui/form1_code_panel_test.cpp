@@ -1,10 +1,13 @@
 // The notation list, the code value and the copy command.
 
 #include "form1_fixture.h"
+#include "notation_captions.h"
 
 #include "ui/widgets/link_label.h"
 
 #include <QTest>
+
+#include <array>
 
 namespace korvell::test {
 namespace {
@@ -12,26 +15,18 @@ namespace {
 TEST_F(Form1Test, EveryNotationOfTheListIsBuiltFromTheWindowsViews) {
     Open();
     SetBars(255, 128, 0);
-    const char* expected[][2] = {
-        {"RGB Format", "255-128-0"},
-        {"HSL Format", "20-240-120"},
-        {"HEX Format", "FF,80,0"},
-        {"HTML Format", "#FF8000"},
-        {"CMYK Format", "0-127-255-0"},
-        {"Long Format", "33023"},
-        {"Java Format", "0xFF08"},
-        {"Adobe PhotoShop", "FF0800"},
-        {"Adobe Fireworks", "#FF8000"},
-        {"Borland Delphi", "$000080FF"},
-        {"Microsoft C++ ", "0x000080FF"},
-        {"Microsoft Expression Web", "Hex={FF,80,0}"},
-        {"Microsoft Visual Basic", "&H0080FF&"},
+    // The code of orange in each notation, in list order.
+    const std::array<const char*, kNotationCaptions.size()> expected = {
+        "255-128-0",  "20-240-120",    "FF,80,0",   "#FF8000", "0-127-255-0",
+        "33023",      "0xFF08",        "FF0800",    "#FF8000", "$000080FF",
+        "0x000080FF", "Hex={FF,80,0}", "&H0080FF&",
     };
-    ASSERT_EQ(List()->count(), 13);
-    for (int i = 0; i < 13; ++i) {
-        EXPECT_EQ(List()->item(i)->text().toStdString(), expected[i][0]);
+    ASSERT_EQ(List()->count(), static_cast<int>(kNotationCaptions.size()));
+    for (int i = 0; i < List()->count(); ++i) {
+        const auto row = static_cast<std::size_t>(i);
+        EXPECT_EQ(List()->item(i)->text().toStdString(), kNotationCaptions[row]);
         List()->setCurrentRow(i);
-        EXPECT_EQ(Text(QStringLiteral("txtShCol")), expected[i][1]) << expected[i][0];
+        EXPECT_EQ(Text(QStringLiteral("txtShCol")), expected[row]) << kNotationCaptions[row];
     }
 }
 

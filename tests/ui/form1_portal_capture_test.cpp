@@ -9,6 +9,7 @@
 #include "ui/capture/capture_overlay.h"
 #include "ui/capture/capture_session.h"
 #include "ui/widgets/chameleon_button.h"
+#include "wait_for.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -23,19 +24,6 @@ namespace korvell::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-// The portal answers over the bus: processes events until the condition holds or time is up.
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 // A desktop picture whose pixels all differ: the portal's screenshot in these tests.
 QRgb ShotPixel(int x, int y) {

@@ -3,6 +3,8 @@
 // Palette fixtures built in a temporary folder, and the dialog and message services the palette
 // windows take, answered from a script.
 
+#include "pallet_bytes.h"
+
 #include "palette/pallet_record.h"
 #include "shell/cdialog.h"
 #include "test_services.h"
@@ -15,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -29,15 +32,12 @@ inline std::array<std::int32_t, PalletRecord::EntryCount> DistinctColours(int se
     return colours;
 }
 
+// The palette file of the 45 colours as a QByteArray, the layout written by pallet_bytes.h.
 inline QByteArray PalletBytes(const std::array<std::int32_t, PalletRecord::EntryCount>& colours,
                               const char* signature = "Pal") {
-    QByteArray bytes(signature, 3);
-    for (std::int32_t value : colours) {
-        const auto v = static_cast<std::uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8)
-            bytes.append(static_cast<char>((v >> shift) & 0xFF));
-    }
-    return bytes;
+    const std::vector<unsigned char> bytes =
+        PalletBytes(signature, std::vector<std::uint32_t>(colours.begin(), colours.end()));
+    return QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()));
 }
 
 // The 32-bit little-endian value at a byte offset.

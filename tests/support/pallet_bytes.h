@@ -6,7 +6,9 @@
 
 namespace korvell::test {
 
-// The bytes of a palette file: the signature, then each entry as 4 little-endian bytes.
+// The bytes of a palette file: the three-byte signature ("Pal" in a valid file), then each entry
+// as 4 little-endian bytes. The one place the tests write the file format from scratch; the
+// window tests take it as a QByteArray (palette_test_support.h).
 inline std::vector<unsigned char> PalletBytes(const char* signature,
                                               const std::vector<std::uint32_t>& entries) {
     std::vector<unsigned char> bytes(signature, signature + 3);
