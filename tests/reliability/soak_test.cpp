@@ -137,8 +137,8 @@ protected:
         while (scriptedColours <= services.runner.colourRequests.size()) {
             services.runner.OnColour([this](const ColourDialogRequest& request) {
                 return ColourDialogAnswer{Below(3) != 0,
-                                         static_cast<PackedColor>(random() & 0xFFFFFF),
-                                         request.customColours};
+                                          static_cast<PackedColor>(random() & 0xFFFFFF),
+                                          request.customColours};
             });
             ++scriptedColours;
         }

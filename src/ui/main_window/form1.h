@@ -108,9 +108,9 @@ public:
     std::int32_t LaunchApp(const std::string& path);
     // The help document beside the program (F1 anywhere in the window, Label30).
     void OpenHelp();
-    void InvertCurrentColor();   // Label4
+    void InvertCurrentColor();    // Label4
     void SelectFromColourTable(); // Label6
-    void LaunchColorpedia();     // Label5
+    void LaunchColorpedia();      // Label5
 
     // --- gradient strip (form1_gradient.cpp) ---
     void DrawGradient(PictureSurface* surface, int red, int green, int blue);
