@@ -7,14 +7,14 @@
 // button to the frozen desktop shown, with a fake portal on a private bus.
 
 #include "../tests/support/fake_portal.h"
+#include "../tests/support/find_control.h"
 #include "app/real_services.h"
 #include "platform/portal/portal_screen_source.h"
 #include "platform/x11/x11_screen_source.h"
 #include "ui/app_state.h"
-#include "ui/capture/capture_overlay.h"
 #include "ui/capture/capture_geometry.h"
+#include "ui/capture/capture_overlay.h"
 #include "ui/main_window/form1.h"
-#include "ui_form1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -207,8 +207,8 @@ void BM_PressToFrozenDesktop(benchmark::State& state) {
         }
         return static_cast<CaptureOverlay*>(nullptr);
     };
+    QWidget* button = test::Control(form, QStringLiteral("cmdScreen"));
     for (auto _ : state) {
-        QWidget* button = form.ui->cmdScreen;
         const QPointF at(20, 10);
         QMouseEvent press(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton,
                           Qt::LeftButton, Qt::NoModifier);

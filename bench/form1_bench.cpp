@@ -2,12 +2,12 @@
 // all three channels, and a thumb drag through all 256 values; the gradient drawing alone and
 // the refresh without it show the drawing's share.
 
+#include "../tests/support/find_control.h"
 #include "app/real_services.h"
 #include "platform/null_screen_source.h"
 #include "ui/app_state.h"
 #include "ui/main_window/form1.h"
 #include "ui/widgets/picture_surface.h"
-#include "ui_form1.h"
 
 #include <QApplication>
 #include <QScrollBar>
@@ -24,15 +24,21 @@ korvell::Form1& Form() {
     return *g_form;
 }
 
+// A control of the window by its object name, looked up once before a measured loop.
+template <typename T> T* Control(const char* name) {
+    return korvell::test::Control<T>(*g_form, QString::fromLatin1(name));
+}
+
 // One refresh as a bar change runs it: green alternates between two values.
 void BM_UpdateFromBarChange(benchmark::State& state) {
     korvell::Form1& form = Form();
-    form.HoldGradient = false;
+    form.SetHoldGradient(false);
     form.ApplyPickedColor(korvell::ComposeColor(255, 127, 0));
+    QScrollBar* bar = Control<QScrollBar>("hsbgreen");
     int green = 127;
     for (auto _ : state) {
         green = green == 127 ? 128 : 127;
-        form.ui->hsbgreen->setValue(green);
+        bar->setValue(green);
     }
 }
 BENCHMARK(BM_UpdateFromBarChange);
@@ -41,20 +47,21 @@ BENCHMARK(BM_UpdateFromBarChange);
 void BM_UpdateFromBarChangeGradientHeld(benchmark::State& state) {
     korvell::Form1& form = Form();
     form.ApplyPickedColor(korvell::ComposeColor(255, 127, 0));
-    form.HoldGradient = true;
+    form.SetHoldGradient(true);
+    QScrollBar* bar = Control<QScrollBar>("hsbgreen");
     int green = 127;
     for (auto _ : state) {
         green = green == 127 ? 128 : 127;
-        form.ui->hsbgreen->setValue(green);
+        bar->setValue(green);
     }
-    form.HoldGradient = false;
+    form.SetHoldGradient(false);
 }
 BENCHMARK(BM_UpdateFromBarChangeGradientHeld);
 
 // A direct refresh with nothing changed (the invert command's call).
 void BM_UpdateUnchanged(benchmark::State& state) {
     korvell::Form1& form = Form();
-    form.HoldGradient = false;
+    form.SetHoldGradient(false);
     for (auto _ : state) {
         form.Update();
     }
@@ -63,10 +70,11 @@ BENCHMARK(BM_UpdateUnchanged);
 
 void BM_DrawGradient(benchmark::State& state) {
     korvell::Form1& form = Form();
+    auto* strip = Control<korvell::PictureSurface>("PicGrad");
     int red = 0;
     for (auto _ : state) {
         red = (red + 1) & 0xFF;
-        form.DrawGradient(form.ui->PicGrad, red, 200, 3);
+        form.DrawGradient(strip, red, 200, 3);
     }
 }
 BENCHMARK(BM_DrawGradient);
@@ -74,7 +82,7 @@ BENCHMARK(BM_DrawGradient);
 // A pick that changes red, green and blue: three refreshes.
 void BM_PickThreeChannels(benchmark::State& state) {
     korvell::Form1& form = Form();
-    form.HoldGradient = false;
+    form.SetHoldGradient(false);
     bool flip = false;
     for (auto _ : state) {
         flip = !flip;
@@ -88,12 +96,12 @@ BENCHMARK(BM_PickThreeChannels);
 // pending paints run after every value, as the event loop does between mouse moves.
 void ScrollDrag(benchmark::State& state, bool repaint) {
     korvell::Form1& form = Form();
-    form.HoldGradient = false;
+    form.SetHoldGradient(false);
     if (repaint) {
         form.show();
         QApplication::processEvents();
     }
-    QScrollBar* bar = form.ui->hsbred;
+    QScrollBar* bar = Control<QScrollBar>("hsbred");
     bool up = true;
     bar->setValue(255);
     for (auto _ : state) {

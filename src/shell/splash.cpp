@@ -42,15 +42,15 @@ Splash::Splash(std::function<void()> showMain)
     }
     setWindowTitle(QString());
     setWindowIcon(QIcon(new NoPicturesIconEngine)); // the splash carries no icon
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(kShownMs);
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setInterval(kShownMs);
     // A coarse timer may fire up to a twentieth of its interval early, which would cut the
     // splash short.
-    Timer1->setTimerType(Qt::PreciseTimer);
-    connect(Timer1, &QTimer::timeout, this, &Splash::Timer1Tick);
+    m_timer1->setTimerType(Qt::PreciseTimer);
+    connect(m_timer1, &QTimer::timeout, this, &Splash::Timer1Tick);
     m_sinceCreated.start();
-    Timer1->start();
+    m_timer1->start();
 }
 
 Splash::~Splash() = default;
@@ -85,17 +85,17 @@ void Splash::Timer1Tick() {
     // Even a precise timer is no promise: the splash never ends before its time.
     const qint64 left = kShownMs - m_sinceCreated.elapsed();
     if (left > 0) {
-        Timer1->start(static_cast<int>(left));
+        m_timer1->start(static_cast<int>(left));
         return;
     }
     Timer1Timer();
 }
 
 void Splash::Timer1Timer() {
-    if (!Timer1->isActive()) {
+    if (!m_timer1->isActive()) {
         return; // the timer fires once
     }
-    Timer1->stop();
+    m_timer1->stop();
     m_ticked = true;
     hide();
     if (m_showMain) {

@@ -37,8 +37,8 @@ public:
     // What the first tick of Timer1 does; tests call it instead of waiting five seconds.
     void Timer1Timer();
 
-    const std::unique_ptr<Ui::Splash> ui; // Image1
-    QTimer* Timer1 = nullptr;
+    // Runs from creation; its first tick ends the splash.
+    QTimer* Timer1() const { return m_timer1; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -47,6 +47,9 @@ private:
     // A tick of Timer1: the first tick unless the timer came early, when the rest is waited out.
     void Timer1Tick();
 
+    // The generated form (splash.ui), private to the window: the picture Image1.
+    const std::unique_ptr<Ui::Splash> ui;
+    QTimer* m_timer1 = nullptr;
     std::function<void()> m_showMain;
     QElapsedTimer m_sinceCreated;
     bool m_placed = false;

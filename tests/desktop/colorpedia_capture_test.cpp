@@ -4,6 +4,7 @@
 
 #include "desktop_helpers.h"
 
+#include "find_control.h"
 #include "platform/x11/x11_screen_source.h"
 #include "test_services.h"
 #include "ui/app_state.h"
@@ -14,7 +15,6 @@
 #include "ui/widgets/chameleon_button.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/picture_surface.h"
-#include "ui_form1.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -101,9 +101,11 @@ protected:
         form.reset();
     }
 
-    bool Idle() const { return form->isVisible() && !form->TmrGrab->isActive(); }
-    bool Capturing() const { return !form->isVisible() && form->TmrGrab->isActive(); }
-    QRgb ContainerCentre() const { return form->ui->p1->Image().pixel(354, 66); }
+    bool Idle() const { return form->isVisible() && !form->TmrGrab()->isActive(); }
+    bool Capturing() const { return !form->isVisible() && form->TmrGrab()->isActive(); }
+    QRgb ContainerCentre() const {
+        return Control<PictureSurface>(*form, "p1")->Image().pixel(354, 66);
+    }
 
     std::unique_ptr<ScreenSource> screen;
     TestServices services;
@@ -113,7 +115,7 @@ protected:
 
 TEST_F(ColorpediaCaptureTest, CaptureOverARedSwatchPicksItsNamedValue) {
     // "Cannot Decide? Launch Colorpedia", then "View Red Color Shades".
-    ASSERT_TRUE(ClickOn(form->ui->Label5));
+    ASSERT_TRUE(ClickOn(Control<LinkLabel>(*form, "Label5")));
     Colorpedia* colorpedia = nullptr;
     ASSERT_TRUE(WaitFor([&] { return (colorpedia = OnlyWindow<Colorpedia>()) != nullptr; }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(colorpedia));
@@ -138,7 +140,7 @@ TEST_F(ColorpediaCaptureTest, CaptureOverARedSwatchPicksItsNamedValue) {
         << "the chart is on the screen";
 
     // Press the capture button, drag over the swatch, let go there.
-    ChameleonButton* button = form->ui->cmdScreen;
+    ChameleonButton* button = Control<ChameleonButton>(*form, "cmdScreen");
     const QPoint buttonCentre = button->mapToGlobal(button->rect().center());
     ASSERT_TRUE(Xdotool(MoveTo(buttonCentre)));
     ASSERT_TRUE(WaitFor([&] { return screen->PointerPosition() == buttonCentre; }));
@@ -153,23 +155,24 @@ TEST_F(ColorpediaCaptureTest, CaptureOverARedSwatchPicksItsNamedValue) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
 
     // Pick in the container, where the swatch shows.
-    PictureSurface* p1 = form->ui->p1;
+    PictureSurface* p1 = Control<PictureSurface>(*form, "p1");
     const QPoint inContainer =
         p1->mapToGlobal(QPoint(354, 66) + QPoint(p1->Border(), p1->Border()));
     ASSERT_TRUE(Xdotool(MoveTo(inContainer)));
     ASSERT_TRUE(Xdotool({"click", "1"}));
     ASSERT_TRUE(WaitFor([&] {
-        return ComposeColor(form->ui->hsbred->value(), form->ui->hsbgreen->value(),
-                            form->ui->hsbblue->value()) == value;
+        return ComposeColor(Control<QScrollBar>(*form, "hsbred")->value(),
+                            Control<QScrollBar>(*form, "hsbgreen")->value(),
+                            Control<QScrollBar>(*form, "hsbblue")->value()) == value;
     }));
-    ASSERT_TRUE(WaitFor([&] { return !form->HoldGradient; }));
-    EXPECT_EQ(form->ui->hsbred->value(), value & 0xFF);
-    EXPECT_EQ(form->ui->hsbgreen->value(), (value >> 8) & 0xFF);
-    EXPECT_EQ(form->ui->hsbblue->value(), (value >> 16) & 0xFF);
-    EXPECT_EQ(form->ui->txtShCol->text(), QStringLiteral("%1-%2-%3")
-                                              .arg(value & 0xFF)
-                                              .arg((value >> 8) & 0xFF)
-                                              .arg((value >> 16) & 0xFF));
+    ASSERT_TRUE(WaitFor([&] { return !form->HoldGradient(); }));
+    EXPECT_EQ(Control<QScrollBar>(*form, "hsbred")->value(), value & 0xFF);
+    EXPECT_EQ(Control<QScrollBar>(*form, "hsbgreen")->value(), (value >> 8) & 0xFF);
+    EXPECT_EQ(Control<QScrollBar>(*form, "hsbblue")->value(), (value >> 16) & 0xFF);
+    EXPECT_EQ(Control<QLineEdit>(*form, "txtShCol")->text(), QStringLiteral("%1-%2-%3")
+                                                                 .arg(value & 0xFF)
+                                                                 .arg((value >> 8) & 0xFF)
+                                                                 .arg((value >> 16) & 0xFF));
     EXPECT_EQ(OnlyWindow<ShadeWindow>(), shades) << "the shades outlive the Colorpedia";
 }
 

@@ -1,5 +1,6 @@
 #include "desktop_helpers.h"
 
+#include "find_control.h"
 #include "platform/stretch_copy.h"
 #include "platform/x11/x11_screen_source.h"
 #include "test_services.h"
@@ -7,7 +8,6 @@
 #include "ui/main_window/form1.h"
 #include "ui/widgets/chameleon_button.h"
 #include "ui/widgets/picture_surface.h"
-#include "ui_form1.h"
 
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -67,10 +67,10 @@ protected:
         Xdotool({"mouseup", "3"});
     }
 
-    ChameleonButton* Button() const { return form->ui->cmdScreen; }
+    ChameleonButton* Button() const { return Control<ChameleonButton>(*form, "cmdScreen"); }
     QPoint ButtonCentre() const { return Button()->mapToGlobal(Button()->rect().center()); }
-    bool Idle() const { return form->isVisible() && !form->TmrGrab->isActive(); }
-    bool Capturing() const { return !form->isVisible() && form->TmrGrab->isActive(); }
+    bool Idle() const { return form->isVisible() && !form->TmrGrab()->isActive(); }
+    bool Capturing() const { return !form->isVisible() && form->TmrGrab()->isActive(); }
 
     static QStringList MoveTo(QPoint p) {
         return {"mousemove", QString::number(p.x()), QString::number(p.y())};
@@ -113,41 +113,43 @@ TEST_F(Form1DesktopCaptureTest, DragOverAnotherWindowCopiesItEnlargedAndAPickTak
     const QPoint over(450, 250);
     ASSERT_TRUE(Xdotool(MoveTo(over)));
     const QImage expected = ExpectedEnlargement(over);
-    ASSERT_TRUE(WaitFor([&] { return form->ui->p1->Image() == expected; }))
+    ASSERT_TRUE(WaitFor([&] { return Control<PictureSurface>(*form, "p1")->Image() == expected; }))
         << "a tick copies the pattern around the pointer";
     ASSERT_TRUE(Xdotool({"mouseup", "1"}));
     ASSERT_TRUE(WaitFor([&] { return Idle(); })) << "the release brings the window back";
     EXPECT_FALSE(Button()->isDown());
     EXPECT_FALSE(Button()->testAttribute(Qt::WA_SetCursor));
-    EXPECT_EQ(form->ui->p1->Image(), expected);
-    EXPECT_EQ(form->ui->hsbred->value(), 0) << "the capture alone picks nothing";
+    EXPECT_EQ(Control<PictureSurface>(*form, "p1")->Image(), expected);
+    EXPECT_EQ(Control<QScrollBar>(*form, "hsbred")->value(), 0)
+        << "the capture alone picks nothing";
     EXPECT_TRUE(messages.shown.empty());
 
     // A press in the container picks the pixel under the pointer.
     const QPoint inImage(100, 50);
     const QRgb pixel = expected.pixel(inImage);
-    const QPoint at = form->ui->p1->mapToGlobal(inImage + QPoint(2, 2));
+    const QPoint at = Control<PictureSurface>(*form, "p1")->mapToGlobal(inImage + QPoint(2, 2));
     ASSERT_TRUE(Xdotool(MoveTo(at)));
     ASSERT_TRUE(Xdotool({"mousedown", "1"}));
-    ASSERT_TRUE(WaitFor([&] { return form->ui->hsbred->value() == qRed(pixel); }));
+    ASSERT_TRUE(
+        WaitFor([&] { return Control<QScrollBar>(*form, "hsbred")->value() == qRed(pixel); }));
     ASSERT_TRUE(Xdotool({"mouseup", "1"}));
-    ASSERT_TRUE(WaitFor([&] { return !form->HoldGradient; }));
-    EXPECT_EQ(form->ui->hsbred->value(), qRed(pixel));
-    EXPECT_EQ(form->ui->hsbgreen->value(), qGreen(pixel));
-    EXPECT_EQ(form->ui->hsbblue->value(), qBlue(pixel));
-    EXPECT_EQ(form->ui->txtShCol->text(),
+    ASSERT_TRUE(WaitFor([&] { return !form->HoldGradient(); }));
+    EXPECT_EQ(Control<QScrollBar>(*form, "hsbred")->value(), qRed(pixel));
+    EXPECT_EQ(Control<QScrollBar>(*form, "hsbgreen")->value(), qGreen(pixel));
+    EXPECT_EQ(Control<QScrollBar>(*form, "hsbblue")->value(), qBlue(pixel));
+    EXPECT_EQ(Control<QLineEdit>(*form, "txtShCol")->text(),
               QStringLiteral("%1-%2-%3").arg(qRed(pixel)).arg(qGreen(pixel)).arg(qBlue(pixel)));
 }
 
 TEST_F(Form1DesktopCaptureTest, RightPressStartsNothing) {
-    const QImage before = form->ui->p1->Image();
+    const QImage before = Control<PictureSurface>(*form, "p1")->Image();
     ASSERT_TRUE(Xdotool(MoveTo(ButtonCentre())));
     ASSERT_TRUE(Xdotool({"mousedown", "3"}));
     // Nothing is to happen, so give it time to go wrong.
     EXPECT_FALSE(WaitFor([&] { return !Idle(); }, 800));
     ASSERT_TRUE(Xdotool({"mouseup", "3"}));
     EXPECT_FALSE(WaitFor([&] { return !Idle(); }, 300));
-    EXPECT_EQ(form->ui->p1->Image(), before);
+    EXPECT_EQ(Control<PictureSurface>(*form, "p1")->Image(), before);
 }
 
 // Counts the times a widget was hidden.
@@ -164,7 +166,7 @@ protected:
 };
 
 TEST_F(Form1DesktopCaptureTest, ShortClickInsideTheFadeLeavesTheContainer) {
-    const QImage before = form->ui->p1->Image();
+    const QImage before = Control<PictureSurface>(*form, "p1")->Image();
     HideCounter counter;
     form->installEventFilter(&counter);
     ASSERT_TRUE(Xdotool(MoveTo(ButtonCentre())));
@@ -176,7 +178,7 @@ TEST_F(Form1DesktopCaptureTest, ShortClickInsideTheFadeLeavesTheContainer) {
     // A tick would come 100 ms after the fade; none may.
     QTest::qWait(300);
     EXPECT_TRUE(Idle());
-    EXPECT_EQ(form->ui->p1->Image(), before);
+    EXPECT_EQ(Control<PictureSurface>(*form, "p1")->Image(), before);
     EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
     form->removeEventFilter(&counter);
 }

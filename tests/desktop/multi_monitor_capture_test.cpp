@@ -1,5 +1,6 @@
 #include "desktop_helpers.h"
 
+#include "find_control.h"
 #include "platform/x11/x11_screen_source.h"
 #include "test_services.h"
 #include "ui/app_state.h"
@@ -7,7 +8,6 @@
 #include "ui/main_window/form1.h"
 #include "ui/widgets/chameleon_button.h"
 #include "ui/widgets/picture_surface.h"
-#include "ui_form1.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -145,8 +145,8 @@ protected:
     QPoint NativeOfWidget(QWidget* widget, QPoint local) const {
         return Native(form->screen(), widget->mapToGlobal(local));
     }
-    bool Idle() const { return form->isVisible() && !form->TmrGrab->isActive(); }
-    bool Capturing() const { return !form->isVisible() && form->TmrGrab->isActive(); }
+    bool Idle() const { return form->isVisible() && !form->TmrGrab()->isActive(); }
+    bool Capturing() const { return !form->isVisible() && form->TmrGrab()->isActive(); }
 
     std::unique_ptr<RootPattern> rootPattern;
     std::unique_ptr<ScreenSource> screen;
@@ -179,7 +179,7 @@ TEST_F(MultiMonitorCapture, DISABLED_CopiesScreenPixelsExactlyOnBothSidesOfTheBo
         ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
         ASSERT_TRUE(WaitFor([&] { return form->screen() == monitor; }));
 
-        ChameleonButton* button = form->ui->cmdScreen;
+        ChameleonButton* button = Control<ChameleonButton>(*form, "cmdScreen");
         const QPoint buttonAt = NativeOfWidget(button, button->rect().center());
         ASSERT_TRUE(Xdotool(MoveTo(buttonAt)));
         ASSERT_TRUE(WaitFor([&] { return screen->PointerPosition() == buttonAt; }));
@@ -187,23 +187,25 @@ TEST_F(MultiMonitorCapture, DISABLED_CopiesScreenPixelsExactlyOnBothSidesOfTheBo
         ASSERT_TRUE(WaitFor([&] { return Capturing(); })) << "the press starts a capture";
         ASSERT_TRUE(Xdotool(MoveTo(c.pointer)));
         const QImage expected = ExpectedEnlargement(c.pointer);
-        ASSERT_TRUE(WaitFor([&] { return form->ui->p1->Image() == expected; }))
-            << "a tick copies the screen pixels around the pointer";
+        ASSERT_TRUE(WaitFor([&] {
+            return Control<PictureSurface>(*form, "p1")->Image() == expected;
+        })) << "a tick copies the screen pixels around the pointer";
         ASSERT_TRUE(Xdotool({"mouseup", "1"}));
         ASSERT_TRUE(WaitFor([&] { return Idle(); })) << "the release brings the window back";
-        EXPECT_EQ(form->ui->p1->Image(), expected);
+        EXPECT_EQ(Control<PictureSurface>(*form, "p1")->Image(), expected);
 
         // A press in the container takes the pixel under the pointer, on a monitor of any scale.
         const QPoint inImage(100, 50);
         const QRgb pixel = expected.pixel(inImage);
-        ASSERT_TRUE(Xdotool(MoveTo(NativeOfWidget(form->ui->p1, inImage + QPoint(2, 2)))));
+        ASSERT_TRUE(Xdotool(
+            MoveTo(NativeOfWidget(Control<PictureSurface>(*form, "p1"), inImage + QPoint(2, 2)))));
         ASSERT_TRUE(Xdotool({"mousedown", "1"}));
-        ASSERT_TRUE(WaitFor([&] { return form->HoldGradient; })) << "the press picks";
+        ASSERT_TRUE(WaitFor([&] { return form->HoldGradient(); })) << "the press picks";
         ASSERT_TRUE(Xdotool({"mouseup", "1"}));
-        ASSERT_TRUE(WaitFor([&] { return !form->HoldGradient; }));
-        EXPECT_EQ(form->ui->hsbred->value(), qRed(pixel));
-        EXPECT_EQ(form->ui->hsbgreen->value(), qGreen(pixel));
-        EXPECT_EQ(form->ui->hsbblue->value(), qBlue(pixel));
+        ASSERT_TRUE(WaitFor([&] { return !form->HoldGradient(); }));
+        EXPECT_EQ(Control<QScrollBar>(*form, "hsbred")->value(), qRed(pixel));
+        EXPECT_EQ(Control<QScrollBar>(*form, "hsbgreen")->value(), qGreen(pixel));
+        EXPECT_EQ(Control<QScrollBar>(*form, "hsbblue")->value(), qBlue(pixel));
     }
 }
 

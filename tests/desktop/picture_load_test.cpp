@@ -4,6 +4,7 @@
 #include "desktop_helpers.h"
 
 #include "../../tools/make_picture_fixtures.h"
+#include "find_control.h"
 #include "modal_dialog_driver.h"
 #include "platform/qt/qt_dialog_runner.h"
 #include "shell/cdialog.h"
@@ -13,7 +14,6 @@
 #include "ui/main_window/form1.h"
 #include "ui/widgets/chameleon_button.h"
 #include "ui/widgets/picture_surface.h"
-#include "ui_form1.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -101,7 +101,7 @@ TEST_F(PictureLoadDesktopTest, PathTypedIntoTheRealDialogLoadsThePictureAndAPick
             fileDialog->reject();
     });
 
-    ChameleonButton* button = form->ui->chameleonButton2;
+    ChameleonButton* button = Control<ChameleonButton>(*form, "chameleonButton2");
     ASSERT_TRUE(Xdotool(MoveTo(button->mapToGlobal(button->rect().center()))));
     ASSERT_TRUE(Xdotool({"click", "1"}));
     ASSERT_TRUE(WaitFor(
@@ -110,7 +110,7 @@ TEST_F(PictureLoadDesktopTest, PathTypedIntoTheRealDialogLoadsThePictureAndAPick
     EXPECT_EQ(title, "Open Picture");
     EXPECT_EQ(dialog.FileName(), path.toStdString());
 
-    PictureSurface* container = form->ui->p1;
+    PictureSurface* container = Control<PictureSurface>(*form, "p1");
     ASSERT_TRUE(
         WaitFor([&] { return container->Image().pixel(40, 30) == fx::GridColour(40, 30); }));
 
@@ -120,11 +120,12 @@ TEST_F(PictureLoadDesktopTest, PathTypedIntoTheRealDialogLoadsThePictureAndAPick
     const QRgb expected = fx::GridColour(40, 30);
     const QString code =
         QStringLiteral("%1-%2-%3").arg(qRed(expected)).arg(qGreen(expected)).arg(qBlue(expected));
-    EXPECT_TRUE(WaitFor([&] { return form->ui->txtShCol->text() == code; }))
-        << form->ui->txtShCol->text().toStdString() << " instead of " << code.toStdString();
-    EXPECT_EQ(form->ui->hsbred->value(), qRed(expected));
-    EXPECT_EQ(form->ui->hsbgreen->value(), qGreen(expected));
-    EXPECT_EQ(form->ui->hsbblue->value(), qBlue(expected));
+    EXPECT_TRUE(WaitFor([&] { return Control<QLineEdit>(*form, "txtShCol")->text() == code; }))
+        << Control<QLineEdit>(*form, "txtShCol")->text().toStdString() << " instead of "
+        << code.toStdString();
+    EXPECT_EQ(Control<QScrollBar>(*form, "hsbred")->value(), qRed(expected));
+    EXPECT_EQ(Control<QScrollBar>(*form, "hsbgreen")->value(), qGreen(expected));
+    EXPECT_EQ(Control<QScrollBar>(*form, "hsbblue")->value(), qBlue(expected));
 }
 
 } // namespace

@@ -1,18 +1,18 @@
 #include "desktop_helpers.h"
 
 #include "fake_portal.h"
+#include "find_control.h"
 #include "platform/desktop.h"
 #include "platform/portal/portal_screen_source.h"
 #include "temp_folder.h"
 #include "test_services.h"
 #include "ui/app_state.h"
-#include "ui/capture/capture_overlay.h"
 #include "ui/capture/capture_geometry.h"
+#include "ui/capture/capture_overlay.h"
 #include "ui/main_window/form1.h"
 #include "ui/widgets/chameleon_button.h"
 #include "ui/widgets/picture_surface.h"
 #include "ui_events.h"
-#include "ui_form1.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -83,8 +83,8 @@ TEST_F(WaylandPortalCapture, DISABLED_CaptureEndsWithTheScreenshotsPixelsInTheCo
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form)) << "the main window shows";
 
     // Weston's headless backend has no input devices: the events go to the widgets directly.
-    SendMouse(form.ui->cmdScreen, QEvent::MouseButtonPress, {20, 10}, Qt::LeftButton,
-              Qt::LeftButton);
+    SendMouse(Control<ChameleonButton>(form, "cmdScreen"), QEvent::MouseButtonPress, {20, 10},
+              Qt::LeftButton, Qt::LeftButton);
     CaptureOverlay* overlay = nullptr;
     ASSERT_TRUE(WaitFor(
         [&] {
@@ -109,7 +109,7 @@ TEST_F(WaylandPortalCapture, DISABLED_CaptureEndsWithTheScreenshotsPixelsInTheCo
     const QPoint pointer(desktop.width() / 2, desktop.height() / 2);
     SendMouse(overlay, QEvent::MouseMove, pointer - overlay->Part().topLeft(), Qt::NoButton,
               Qt::LeftButton);
-    const auto source = CaptureSourceRect(form.ZoomValue, pointer.x(), pointer.y());
+    const auto source = CaptureSourceRect(form.ZoomValue(), pointer.x(), pointer.y());
     QImage expected(kCaptureAreaWidth, kCaptureAreaHeight, QImage::Format_RGB32);
     for (int y = 0; y < kCaptureAreaHeight; ++y) {
         for (int x = 0; x < kCaptureAreaWidth; ++x) {
@@ -119,13 +119,13 @@ TEST_F(WaylandPortalCapture, DISABLED_CaptureEndsWithTheScreenshotsPixelsInTheCo
                               shot.rect().contains(sx, sy) ? ShotPixel(sx, sy) : qRgb(0, 0, 0));
         }
     }
-    ASSERT_TRUE(WaitFor([&] { return form.ui->p1->Image() == expected; }))
+    ASSERT_TRUE(WaitFor([&] { return Control<PictureSurface>(form, "p1")->Image() == expected; }))
         << "the capture's ticks copy the screenshot around the pointer";
     SendMouse(overlay, QEvent::MouseButtonRelease, pointer - overlay->Part().topLeft(),
               Qt::LeftButton, Qt::NoButton);
-    ASSERT_TRUE(WaitFor([&] { return form.isVisible() && !form.TmrGrab->isActive(); }))
+    ASSERT_TRUE(WaitFor([&] { return form.isVisible() && !form.TmrGrab()->isActive(); }))
         << "the release brings the window back";
-    EXPECT_EQ(form.ui->p1->Image(), expected);
+    EXPECT_EQ(Control<PictureSurface>(form, "p1")->Image(), expected);
 }
 
 // Starts weston without a screen on a socket of its own and runs the capture above under it.

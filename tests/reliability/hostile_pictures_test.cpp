@@ -6,7 +6,9 @@
 #include "../ui/form1_fixture.h"
 
 #include "platform/picture_files.h"
+#include "ui/widgets/picture_surface.h"
 
+#include <QAbstractButton>
 #include <QElapsedTimer>
 #include <QLoggingCategory>
 
@@ -52,7 +54,7 @@ protected:
         Form1Test::SetUp();
         Open();
     }
-    PictureSurface* Container() const { return form->ui->p1; }
+    PictureSurface* Container() const { return Surface("p1"); }
     void LoadThroughButton(const std::string& path) {
         services.runner.ConfirmFile(QString::fromStdString(path));
         qobject_cast<QAbstractButton*>(Find<QWidget>(QStringLiteral("chameleonButton2")))->click();

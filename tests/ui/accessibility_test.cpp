@@ -5,6 +5,7 @@
 #include "form1_fixture.h"
 #include "palette_test_support.h"
 
+#include "find_control.h"
 #include "ui/accessibility/accessible_controls.h"
 #include "ui/colorpedia/colorpedia.h"
 #include "ui/colorpedia/colorpedia_windows.h"
@@ -12,16 +13,19 @@
 #include "ui/colorpedia/shade_window.h"
 #include "ui/palette_editor/frmnew.h"
 #include "ui/palette_grid.h"
+#include "ui/widgets/chameleon_button.h"
 #include "ui/widgets/link_label.h"
-#include "ui_frmnew.h"
+#include "ui/widgets/picture_surface.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWidget>
 
 #include <functional>
 #include <set>
@@ -238,9 +242,11 @@ Outcome RunMainWindowLink(const QString& link, Input input) {
         }
         Trigger(control, input);
         std::ostringstream out;
-        out << Requests(services) << VisibleWindows(&form) << "bars:" << form.ui->hsbred->value()
-            << "," << form.ui->hsbgreen->value() << "," << form.ui->hsbblue->value()
-            << ";web-safe:" << form.ui->Label12->text().toStdString();
+        out << Requests(services) << VisibleWindows(&form)
+            << "bars:" << Control<QScrollBar>(form, "hsbred")->value() << ","
+            << Control<QScrollBar>(form, "hsbgreen")->value() << ","
+            << Control<QScrollBar>(form, "hsbblue")->value()
+            << ";web-safe:" << Control<LinkLabel>(form, "Label12")->text().toStdString();
         const std::string after = out.str();
         // Unchanged, the command did nothing visible: say so rather than compare two blanks.
         const std::string untouched = [&] {
@@ -334,15 +340,15 @@ TEST_F(AccessibilityTest, EnterOnTheLoadPictureButtonRunsItsClickAndTheCaptureBu
     ASSERT_TRUE(ShowAndActivate(form.get()));
     for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Space}) {
         const std::size_t before = services.runner.fileRequests.size();
-        form->ui->chameleonButton2->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(form->ui->chameleonButton2, key);
+        Control<ChameleonButton>(*form, "chameleonButton2")->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(Control<ChameleonButton>(*form, "chameleonButton2"), key);
         EXPECT_EQ(services.runner.fileRequests.size(), before + 1) << key;
     }
     // The capture is a press, hold and drag of the pointer: no key starts it.
-    form->ui->cmdScreen->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(form->ui->cmdScreen, Qt::Key_Return);
-    QTest::keyClick(form->ui->cmdScreen, Qt::Key_Space);
-    EXPECT_FALSE(form->TmrGrab->isActive());
+    Control<ChameleonButton>(*form, "cmdScreen")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Control<ChameleonButton>(*form, "cmdScreen"), Qt::Key_Return);
+    QTest::keyClick(Control<ChameleonButton>(*form, "cmdScreen"), Qt::Key_Space);
+    EXPECT_FALSE(form->TmrGrab()->isActive());
     EXPECT_TRUE(form->isVisible());
 }
 
@@ -434,7 +440,7 @@ EditorPick PickInEditor(GridCell cell, bool withKeys) {
     if (!ShowAndActivate(editor)) {
         return pick;
     }
-    PictureSurface* grid = editor->ui->PicPallet;
+    PictureSurface* grid = Control<PictureSurface>(*editor, "PicPallet");
     const QPoint centre(32 * cell.column + 16, 32 * cell.row + 16);
     if (withKeys) {
         ArrowTo(grid, cell.column, cell.row);
@@ -447,8 +453,8 @@ EditorPick PickInEditor(GridCell cell, bool withKeys) {
     }
     if (!editor.isNull()) {
         pick.grid = grid->Image();
-        pick.marker = editor->ui->ShpMove->pos();
-        EXPECT_FALSE(editor->MouseHeld);
+        pick.marker = Control<QWidget>(*editor, "ShpMove")->pos();
+        EXPECT_FALSE(editor->MouseHeld());
     }
     pick.pallet = state.WorkingPallet;
     pick.colourDialogs = static_cast<int>(services.runner.colourRequests.size());

@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(Form1CaptureTest, ZoomStartsAt100WhileTheLastOptionButOneIsShownSelected) {
-    EXPECT_EQ(form->ZoomValue, 100);
+    EXPECT_EQ(form->ZoomValue(), 100);
     EXPECT_TRUE(Find<QRadioButton>(QStringLiteral("Option8"))->isChecked());
 
     const std::pair<const char*, int> options[] = {
@@ -75,7 +75,7 @@ TEST_F(Form1CaptureTest, ZoomStartsAt100WhileTheLastOptionButOneIsShownSelected)
         {"Option6", 120}, {"Option7", 140}, {"Option8", 140}, {"Option11", 300}};
     for (const auto& [name, value] : options) {
         Find<QRadioButton>(QLatin1String(name))->click();
-        EXPECT_EQ(form->ZoomValue, value) << name;
+        EXPECT_EQ(form->ZoomValue(), value) << name;
     }
 }
 
@@ -108,7 +108,7 @@ TEST_F(Form1CaptureTest, PressFadesOutThenTicksCopyTheEnlargedScreenUntilTheRele
     PressButton(Qt::LeftButton);
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(clock->now, 500); // the fade of CoolAnimate1
-    EXPECT_EQ(form->CoolAnimate1->CloseWindowEffect(), 1);
+    EXPECT_EQ(form->CoolAnimate1()->CloseWindowEffect(), 1);
     EXPECT_TRUE(Timer()->isActive());
     EXPECT_EQ(Timer()->interval(), 100);
     ASSERT_NE(QWidget::mouseGrabber(), nullptr);
@@ -255,7 +255,7 @@ TEST_F(Form1ContainerPickTest, LeftPressPicksTheExactPixelAndDrawsTheGradient) {
     ContainerMouse(QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(Bars(), (RGB{200, 150, 100}));
     EXPECT_EQ(Text("txtShCol"), "200-150-100");
-    EXPECT_TRUE(form->HoldGradient);
+    EXPECT_TRUE(form->HoldGradient());
     EXPECT_NE(Surface(QStringLiteral("PicGrad"))->Image(), gradientBefore);
     ContainerMouse(QEvent::MouseButtonPress, {707, 131}, Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(Bars(), (RGB{1, 2, 3}));
@@ -276,23 +276,23 @@ TEST_F(Form1ContainerPickTest, OnlyTheLeftButtonPicks) {
     ContainerMouse(QEvent::MouseMove, {100, 50}, Qt::NoButton, Qt::LeftButton | Qt::RightButton);
     ContainerMouse(QEvent::MouseMove, {100, 50}, Qt::NoButton, Qt::NoButton);
     EXPECT_EQ(Bars(), (RGB{40, 50, 60}));
-    EXPECT_FALSE(form->HoldGradient);
+    EXPECT_FALSE(form->HoldGradient());
     ContainerMouse(QEvent::MouseMove, {100, 50}, Qt::NoButton, Qt::LeftButton);
     EXPECT_EQ(Bars(), (RGB{200, 150, 100}));
 }
 
 TEST_F(Form1ContainerPickTest, HoldGradientStaysSetAfterAReleaseElsewhere) {
     ContainerMouse(QEvent::MouseButtonPress, {100, 50}, Qt::LeftButton, Qt::LeftButton);
-    ASSERT_TRUE(form->HoldGradient);
+    ASSERT_TRUE(form->HoldGradient());
     // The pick ended the pointer capture: a release outside the container does not reach it.
     Mouse(Container(), QEvent::MouseButtonRelease, {800, 300}, Qt::LeftButton, Qt::NoButton);
-    EXPECT_TRUE(form->HoldGradient);
+    EXPECT_TRUE(form->HoldGradient());
     const QImage gradient = Surface(QStringLiteral("PicGrad"))->Image();
     SetBars(0, 0, 255);
     EXPECT_EQ(Surface(QStringLiteral("PicGrad"))->Image(), gradient);
     // A release of any button over the container clears it.
     ContainerMouse(QEvent::MouseButtonRelease, {10, 10}, Qt::RightButton, Qt::NoButton);
-    EXPECT_FALSE(form->HoldGradient);
+    EXPECT_FALSE(form->HoldGradient());
 }
 
 } // namespace

@@ -26,7 +26,7 @@ TEST_F(Form1Test, StartUpOpensOnBlackInEveryView) {
     for (int y : {0, 30, 91}) {
         EXPECT_EQ(PixelOf(QStringLiteral("PicGrad"), 40, y), (RGB{0, 0, 0})) << y;
     }
-    EXPECT_FALSE(form->HoldGradient);
+    EXPECT_FALSE(form->HoldGradient());
 }
 
 TEST_F(Form1Test, ArrowStepRefreshesEveryViewOnce) {
@@ -148,11 +148,11 @@ TEST_F(Form1Test, WhileEditingCmykTheRefreshLeavesTheCmykFields) {
 TEST_F(Form1Test, WhileHoldingTheGradientTheRefreshLeavesIt) {
     Open();
     SetBars(100, 100, 100);
-    form->HoldGradient = true;
+    form->SetHoldGradient(true);
     SetBars(30, 40, 50);
     EXPECT_EQ(PixelOf(QStringLiteral("PicGrad"), 40, 0), (RGB{100, 100, 100}));
     EXPECT_EQ(Text(QStringLiteral("txtShCol")), "30-40-50");
-    form->HoldGradient = false;
+    form->SetHoldGradient(false);
     Bar(QStringLiteral("hsbred"))->setValue(31);
     EXPECT_EQ(PixelOf(QStringLiteral("PicGrad"), 40, 0), (RGB{31, 40, 50}));
 }

@@ -3,15 +3,18 @@
 #include "form1_fixture.h"
 #include "modal_dialog_driver.h"
 
+#include "find_control.h"
 #include "platform/qt/qt_dialog_runner.h"
 #include "shell/window_icons.h"
 #include "ui/colorpedia/colorpedia.h"
 #include "ui/colorpedia/shade_chart_data.h"
 #include "ui/colorpedia/shade_window.h"
 #include "ui/widgets/link_label.h"
+#include "ui/widgets/picture_surface.h"
 
 #include <QColorDialog>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTest>
 
 #include <stdexcept>
@@ -83,15 +86,16 @@ protected:
         AppState otherState;
         Form1 reference(otherState, other.ForForm1());
         reference.OpenOnBlack();
-        reference.ui->hsbred->setValue(colour.red);
-        reference.ui->hsbgreen->setValue(colour.green);
-        reference.ui->hsbblue->setValue(colour.blue);
+        Control<QScrollBar>(reference, "hsbred")->setValue(colour.red);
+        Control<QScrollBar>(reference, "hsbgreen")->setValue(colour.green);
+        Control<QScrollBar>(reference, "hsbblue")->setValue(colour.blue);
         std::map<std::string, std::string> views;
         for (const auto& [name, text] : Views()) {
             views[name] =
                 reference.findChild<QLineEdit*>(QString::fromStdString(name))->text().toStdString();
         }
-        return Shown{views, reference.ui->PicView->BackColor(), reference.ui->PicGrad->Image()};
+        return Shown{views, Control<PictureSurface>(reference, "PicView")->BackColor(),
+                     Control<PictureSurface>(reference, "PicGrad")->Image()};
     }
     void ExpectShows(const Shown& expected) const {
         EXPECT_EQ(Views(), expected.views);
@@ -144,7 +148,7 @@ TEST_F(CommandsTest, InvertRunsItsStepsInOrder) {
     QObject::connect(Bar("hsbgreen"), &QScrollBar::valueChanged, [&] { log("green"); });
     QObject::connect(Bar("hsbblue"), &QScrollBar::valueChanged, [&] { log("blue"); });
     // Drags hold the refresh's gradient; the command draws it all the same.
-    form->HoldGradient = true;
+    form->SetHoldGradient(true);
     const QImage heldGradient = Gradient();
 
     Click("Label4");

@@ -3,13 +3,13 @@
 // Shared set-up for the main window tests: a real Form1 with recording desktop services,
 // controls found by their object names.
 
+#include "find_control.h"
 #include "platform/qt_colour.h"
 #include "test_services.h"
-#include "ui_events.h"
 #include "ui/app_state.h"
 #include "ui/main_window/form1.h"
 #include "ui/widgets/picture_surface.h"
-#include "ui_form1.h"
+#include "ui_events.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -45,9 +45,7 @@ protected:
     void Open() { form->OpenOnBlack(); }
 
     template <typename T = QWidget> T* Find(const QString& name) const {
-        T* widget = form->findChild<T*>(name);
-        EXPECT_NE(widget, nullptr) << name.toStdString();
-        return widget;
+        return Control<T>(*form, name);
     }
     QLineEdit* Field(const QString& name) const { return Find<QLineEdit>(name); }
     QScrollBar* Bar(const QString& name) const { return Find<QScrollBar>(name); }

@@ -69,7 +69,7 @@ TEST_F(GradientTest, DragPicksBandColoursWhileTheBandsStay) {
     const int pickedRows[] = {rows[1], rows[3], rows[2], rows[5]};
     for (std::size_t i = 0; i < picks.size(); ++i) {
         Move(pickedRows[i]);
-        EXPECT_TRUE(form->HoldGradient);
+        EXPECT_TRUE(form->HoldGradient());
         EXPECT_EQ(Bars(), picks[i]);
         EXPECT_EQ(Text(QStringLiteral("txtShCol")), std::to_string(picks[i].red) + "-" +
                                                         std::to_string(picks[i].green) + "-" +
@@ -77,7 +77,7 @@ TEST_F(GradientTest, DragPicksBandColoursWhileTheBandsStay) {
         EXPECT_EQ(Grad()->Image(), bands) << "bands redrawn during the drag";
     }
     Release(At(rows[5]));
-    EXPECT_FALSE(form->HoldGradient);
+    EXPECT_FALSE(form->HoldGradient());
     EXPECT_EQ(Grad()->Image(), bands) << "the release redraws nothing";
     // The next change redraws for the then current colour.
     Bar(QStringLiteral("hsbred"))->setValue(100);
@@ -97,7 +97,7 @@ TEST_F(GradientTest, OnlyAMoveWithTheLeftButtonAlonePicks) {
     Move(rows[2], Qt::LeftButton | Qt::RightButton);
     EXPECT_EQ(Bars(), (RGB{50, 60, 70}));
     EXPECT_EQ(form->UpdateCount(), before);
-    EXPECT_FALSE(form->HoldGradient);
+    EXPECT_FALSE(form->HoldGradient());
 }
 
 TEST_F(GradientTest, AfterAPickMovesAndReleasesOutsideNoLongerReachTheStrip) {
@@ -110,13 +110,13 @@ TEST_F(GradientTest, AfterAPickMovesAndReleasesOutsideNoLongerReachTheStrip) {
     // The pick ended the pointer capture: outside the strip it hears nothing.
     Mouse(Grad(), QEvent::MouseMove, QPoint(200, 10), Qt::NoButton, Qt::LeftButton);
     Release(QPoint(200, 10));
-    EXPECT_TRUE(form->HoldGradient);
+    EXPECT_TRUE(form->HoldGradient());
     EXPECT_EQ(Bars(), (RGB{46, 56, 66}));
     SetBars(0, 0, 0);
     EXPECT_EQ(Row(rows[0]), (RGB{50, 60, 70})) << "held gradient is not redrawn";
     // A release over the strip ends the hold.
     Release(At(rows[0]), Qt::RightButton);
-    EXPECT_FALSE(form->HoldGradient);
+    EXPECT_FALSE(form->HoldGradient());
 }
 
 } // namespace

@@ -2,13 +2,15 @@
 
 #include "form1_fixture.h"
 
+#include "find_control.h"
 #include "palette_test_support.h"
 #include "shell/splash.h"
-#include "ui_splash.h"
+#include "ui/widgets/picture_surface.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 #include <QTimer>
 #include <QWindow>
@@ -17,6 +19,11 @@
 
 namespace korvell::test {
 namespace {
+
+// The splash's picture, Image1.
+QLabel* SplashPicture(const Splash& splash) {
+    return Control<QLabel>(splash, QStringLiteral("Image1"));
+}
 
 class Form1LoadTest : public Form1Test {
 protected:
@@ -46,17 +53,19 @@ TEST_F(Form1LoadTest, SplashShowsFirstThenTheWindowOnceOnBlack) {
     EXPECT_FALSE(form->isVisible());
     EXPECT_EQ(splash->size(), QSize(502, 271));
     EXPECT_TRUE(splash->windowFlags().testFlag(Qt::FramelessWindowHint));
-    EXPECT_TRUE(splash->Timer1->isActive());
-    EXPECT_EQ(splash->Timer1->interval(), 5000);
+    EXPECT_TRUE(splash->Timer1()->isActive());
+    EXPECT_EQ(splash->Timer1()->interval(), 5000);
     EXPECT_TRUE(services.messages.shown.empty()) << "the default palette loaded";
 
     // Clicks and keys on the splash change nothing.
-    Mouse(splash->ui->Image1, QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton, Qt::LeftButton);
-    Mouse(splash->ui->Image1, QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton, Qt::NoButton);
+    Mouse(SplashPicture(*splash), QEvent::MouseButtonPress, {10, 10}, Qt::LeftButton,
+          Qt::LeftButton);
+    Mouse(SplashPicture(*splash), QEvent::MouseButtonRelease, {10, 10}, Qt::LeftButton,
+          Qt::NoButton);
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QApplication::sendEvent(splash, &key);
     EXPECT_TRUE(splash->isVisible());
-    EXPECT_TRUE(splash->Timer1->isActive());
+    EXPECT_TRUE(splash->Timer1()->isActive());
 
     int shows = 0;
     struct ShowCounter : QObject {
@@ -72,16 +81,16 @@ TEST_F(Form1LoadTest, SplashShowsFirstThenTheWindowOnceOnBlack) {
     splash->Timer1Timer(); // the timer fires once: a second tick does nothing
     form->removeEventFilter(&counter);
     EXPECT_FALSE(splash->isVisible());
-    EXPECT_FALSE(splash->Timer1->isActive());
+    EXPECT_FALSE(splash->Timer1()->isActive());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(shows, 1);
 
     // The grid shows the palette, and the window still opens on black.
-    EXPECT_EQ(form->ui->PicPallet->Point(1, 1), DistinctColours(3)[0]);
+    EXPECT_EQ(Surface("PicPallet")->Point(1, 1), DistinctColours(3)[0]);
     EXPECT_EQ(Bars(), (RGB{0, 0, 0}));
     EXPECT_EQ(Text(QStringLiteral("txtShCol")), "0-0-0");
     EXPECT_EQ(List()->currentRow(), 0);
-    EXPECT_EQ(form->ZoomValue, 100);
+    EXPECT_EQ(form->ZoomValue(), 100);
 }
 
 // The program puts the splash on the screen before it makes the main window; the load sequence
@@ -91,15 +100,15 @@ TEST_F(Form1LoadTest, LoadTakesOverASplashShownEarly) {
     auto* early = new Splash;
     early->ShowNow();
     EXPECT_TRUE(early->isVisible());
-    EXPECT_TRUE(early->ui->Image1->isVisible());
+    EXPECT_TRUE(SplashPicture(*early)->isVisible());
     // What the splash shows is its picture; the window paints it by itself too, so that it is
     // not blank while the picture widget waits to be shown.
     const QImage picture =
-        early->ui->Image1->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+        SplashPicture(*early)->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
     EXPECT_EQ(early->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
-    early->ui->Image1->hide();
+    SplashPicture(*early)->hide();
     EXPECT_EQ(early->grab().toImage().convertToFormat(QImage::Format_RGB32), picture);
-    early->ui->Image1->show();
+    SplashPicture(*early)->show();
     form->Load(early);
     EXPECT_EQ(form->SplashWindow(), early);
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -129,12 +138,12 @@ TEST(SplashTest, AnEarlyTickWaitsOutTheRestOfTheFiveSeconds) {
     int shown = 0;
     Splash splash([&] { ++shown; });
     splash.show();
-    ASSERT_TRUE(QMetaObject::invokeMethod(splash.Timer1, "timeout")); // long before its time
+    ASSERT_TRUE(QMetaObject::invokeMethod(splash.Timer1(), "timeout")); // long before its time
     EXPECT_EQ(shown, 0);
     EXPECT_TRUE(splash.isVisible());
-    EXPECT_TRUE(splash.Timer1->isActive());
-    EXPECT_GT(splash.Timer1->remainingTime(), 4500);
-    EXPECT_LE(splash.Timer1->remainingTime(), 5000);
+    EXPECT_TRUE(splash.Timer1()->isActive());
+    EXPECT_GT(splash.Timer1()->remainingTime(), 4500);
+    EXPECT_LE(splash.Timer1()->remainingTime(), 5000);
 }
 
 TEST_F(Form1LoadTest, MissingDefaultPalletWarnsOnceAndTheWindowStillOpensOnBlack) {
@@ -145,7 +154,7 @@ TEST_F(Form1LoadTest, MissingDefaultPalletWarnsOnceAndTheWindowStillOpensOnBlack
               QStringLiteral("Failed to load the default Windows XP Pallet."));
     EXPECT_EQ(services.messages.shown[0].icon, MessageIcon::Exclamation);
     EXPECT_EQ(services.messages.shown[0].buttons, MessageButtons::Ok);
-    EXPECT_EQ(form->ui->PicPallet->Point(1, 1), PackedColor{0x00808080}) << "the grid stays grey";
+    EXPECT_EQ(Surface("PicPallet")->Point(1, 1), PackedColor{0x00808080}) << "the grid stays grey";
     EXPECT_EQ(Bars(), (RGB{0, 0, 0}));
     EXPECT_EQ(Text(QStringLiteral("txtrgb(0)")), "0");
 }

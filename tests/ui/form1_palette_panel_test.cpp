@@ -1,16 +1,18 @@
 // The palette panel of the main window: the grid, the pick on it, "Load Another Pallet" and
 // "Create A New Pallet", and how they share WorkingPallet and the dialog object with the editor.
 
+#include "find_control.h"
 #include "form1_fixture.h"
 #include "modal_dialog_driver.h"
 #include "palette_test_support.h"
 #include "platform/qt/qt_dialog_runner.h"
 #include "ui/palette_editor/frmnew.h"
 #include "ui/widgets/link_label.h"
-#include "ui_frmnew.h"
+#include "ui/widgets/picture_surface.h"
 
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 namespace korvell::test {
@@ -31,23 +33,30 @@ protected:
         form->OpenOnBlack();
     }
 
-    RGB Bars() const {
-        return RGB{form->ui->hsbred->value(), form->ui->hsbgreen->value(),
-                   form->ui->hsbblue->value()};
+    // The palette grid of a window (the main window's or the editor's), by its object name.
+    static PictureSurface* GridOf(const QWidget& window) {
+        return Control<PictureSurface>(window, QStringLiteral("PicPallet"));
     }
-    PackedColor GridPixel(int x, int y) const { return form->ui->PicPallet->Point(x, y); }
+    PictureSurface* Grid() const { return GridOf(*form); }
+
+    RGB Bars() const {
+        return RGB{Control<QScrollBar>(*form, "hsbred")->value(),
+                   Control<QScrollBar>(*form, "hsbgreen")->value(),
+                   Control<QScrollBar>(*form, "hsbblue")->value()};
+    }
+    PackedColor GridPixel(int x, int y) const { return Grid()->Point(x, y); }
 
     void Press(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mousePress(form->ui->PicPallet, button, {}, {x, y});
-        QTest::mouseRelease(form->ui->PicPallet, button, {}, {x, y});
+        QTest::mousePress(Grid(), button, {}, {x, y});
+        QTest::mouseRelease(Grid(), button, {}, {x, y});
     }
 
     // "Load Another Pallet" with the open dialog answering `path`.
     void LoadAnother(const QString& path) {
         dialogs.runner.ConfirmFile(path);
-        QTest::mouseClick(form->ui->Label2, Qt::LeftButton);
+        QTest::mouseClick(Control<LinkLabel>(*form, "Label2"), Qt::LeftButton);
     }
-    void CreateNew() { QTest::mouseClick(form->ui->Label3, Qt::LeftButton); }
+    void CreateNew() { QTest::mouseClick(Control<LinkLabel>(*form, "Label3"), Qt::LeftButton); }
 
     QString WritePallet(const QString& name, int seed, const char* signature = "Pal") {
         return folder.Write(name, PalletBytes(DistinctColours(seed), signature));
@@ -63,12 +72,12 @@ protected:
 };
 
 TEST_F(PalletPanelTest, GridStartsGreyWithTheCrossPointer) {
-    EXPECT_EQ(form->ui->PicPallet->Image().size(), QSize(256, 128));
+    EXPECT_EQ(Grid()->Image().size(), QSize(256, 128));
     EXPECT_EQ(GridPixel(0, 0), kGrey);
     EXPECT_EQ(GridPixel(255, 127), kGrey);
-    EXPECT_EQ(form->ui->PicPallet->cursor().shape(), Qt::CrossCursor);
-    EXPECT_EQ(form->ui->Label2->text(), "Load Another Pallet");
-    EXPECT_EQ(form->ui->Label3->text(), "Create A New Pallet");
+    EXPECT_EQ(Grid()->cursor().shape(), Qt::CrossCursor);
+    EXPECT_EQ(Control<LinkLabel>(*form, "Label2")->text(), "Load Another Pallet");
+    EXPECT_EQ(Control<LinkLabel>(*form, "Label3")->text(), "Create A New Pallet");
 }
 
 TEST_F(PalletPanelTest, OpenPalletDrawsAPalletAndReportsOne) {
@@ -111,7 +120,7 @@ TEST_F(PalletPanelTest, LeftPressAnywhereInACellPicksItsColour) {
 
 TEST_F(PalletPanelTest, EntriesOfColumnEightAndRowFourAreNeverShown) {
     form->OpenPallet(WritePallet("warm.pal", 9).toStdString());
-    const QImage grid = form->ui->PicPallet->Image();
+    const QImage grid = Grid()->Image();
     for (int c = 0; c < 9; ++c) {
         const PackedColor hidden[] = {Cell(9, 8, c % 5), Cell(9, c, 4)};
         for (PackedColor colour : hidden) {
@@ -134,8 +143,8 @@ TEST_F(PalletPanelTest, RightAndMiddlePressesChangeNothing) {
 
 TEST_F(PalletPanelTest, PickRefreshesOnceThenOncePerBarThatMoves) {
     // The grid is a picture: paint two cells directly.
-    form->ui->PicPallet->FillRect(0, 0, 31, 31, ComposeColor(10, 20, 30));
-    form->ui->PicPallet->FillRect(32, 0, 63, 31, ComposeColor(10, 99, 30));
+    Grid()->FillRect(0, 0, 31, 31, ComposeColor(10, 20, 30));
+    Grid()->FillRect(32, 0, 63, 31, ComposeColor(10, 99, 30));
     struct Case {
         int x;
         int refreshes;
@@ -145,7 +154,7 @@ TEST_F(PalletPanelTest, PickRefreshesOnceThenOncePerBarThatMoves) {
         const int before = form->UpdateCount();
         Press(c.x, 5);
         EXPECT_EQ(form->UpdateCount() - before, c.refreshes) << c.x;
-        EXPECT_EQ(form->ui->txtShCol->text().toStdString(), c.code);
+        EXPECT_EQ(Control<QLineEdit>(*form, "txtShCol")->text().toStdString(), c.code);
     }
 }
 
@@ -160,7 +169,7 @@ TEST_F(PalletPanelTest, GoodLoadPicksCellZeroZero) {
 TEST_F(PalletPanelTest, LoadDialogIsPreparedWithTheEditorAsOwner) {
     dialogs.dialog.SetFlags(2); // left by a colour dialog
     dialogs.runner.CancelFile();
-    QTest::mouseClick(form->ui->Label2, Qt::LeftButton);
+    QTest::mouseClick(Control<LinkLabel>(*form, "Label2"), Qt::LeftButton);
     ASSERT_EQ(dialogs.runner.fileRequests.size(), 1u);
     const FileDialogRequest& request = dialogs.runner.fileRequests[0];
     ASSERT_NE(form->PalletEditor(), nullptr);
@@ -227,7 +236,7 @@ TEST_F(PalletPanelTest, FirstDialogCreatesTheEditorHiddenAndACancelLeavesTheMain
                         [](std::int32_t v) { return v == kWhite; });
         return FileDialogAnswer{}; // cancelled
     });
-    QTest::mouseClick(form->ui->Label2, Qt::LeftButton);
+    QTest::mouseClick(Control<LinkLabel>(*form, "Label2"), Qt::LeftButton);
     EXPECT_TRUE(editorHiddenAtDialog);
     EXPECT_TRUE(blankedAtDialog);
     EXPECT_EQ(GridPixel(16, 16), Cell(1, 0, 0));
@@ -239,7 +248,7 @@ TEST_F(PalletPanelTest, FirstDialogCreatesTheEditorHiddenAndACancelLeavesTheMain
     CreateNew();
     EXPECT_EQ(form->PalletEditor(), editor);
     EXPECT_TRUE(editor->isVisible());
-    EXPECT_EQ(editor->ui->PicPallet->Point(16, 16), kWhite);
+    EXPECT_EQ(GridOf(*editor)->Point(16, 16), kWhite);
     EXPECT_EQ(state.WorkingPallet.At(8, 4), 0x123456);
 }
 
@@ -270,15 +279,15 @@ TEST_F(PalletPanelTest, EditorSavesWhatTheMainWindowLoadedPlusItsOwnPicks) {
     frmnew* editor = form->PalletEditor();
     LoadAnother(WritePallet("main.pal", 6));
     // The editor's grid is not redrawn.
-    EXPECT_EQ(editor->ui->PicPallet->Point(16, 16), kWhite);
+    EXPECT_EQ(GridOf(*editor)->Point(16, 16), kWhite);
 
     dialogs.runner.ConfirmColour(0x00ABCDEF);
     editor->GetCoords(40, 40);
-    QTest::mousePress(editor->ui->PicPallet, Qt::LeftButton, {}, {40, 40});
-    QTest::mouseRelease(editor->ui->PicPallet, Qt::LeftButton, {}, {40, 40});
+    QTest::mousePress(GridOf(*editor), Qt::LeftButton, {}, {40, 40});
+    QTest::mouseRelease(GridOf(*editor), Qt::LeftButton, {}, {40, 40});
 
     dialogs.runner.ConfirmFile(folder.Path("saved.pal"));
-    QTest::mouseClick(editor->ui->Label1, Qt::LeftButton);
+    QTest::mouseClick(Control<LinkLabel>(*editor, "Label1"), Qt::LeftButton);
     auto expected = DistinctColours(6);
     expected[1 + 9 * 1] = 0x00ABCDEF;
     EXPECT_EQ(folder.Read("saved.pal"), PalletBytes(expected));
@@ -320,7 +329,7 @@ TEST_F(PalletPanelTest, LoadThroughTheRealFileDialog) {
         QTest::keyClicks(edit, path);
         QMetaObject::invokeMethod(fileDialog, "accept", Qt::DirectConnection);
     });
-    QTest::mouseClick(form->ui->Label2, Qt::LeftButton);
+    QTest::mouseClick(Control<LinkLabel>(*form, "Label2"), Qt::LeftButton);
     ASSERT_TRUE(watch->Ran());
     EXPECT_EQ(owner, form->PalletEditor());
     EXPECT_EQ(realDialog.FileName(), path.toStdString());

@@ -13,10 +13,12 @@
 #include "ui/palette_editor/frmnew.h"
 #include "ui/widgets/chameleon_button.h"
 #include "ui/widgets/link_label.h"
+#include "ui/widgets/picture_surface.h"
 
 #include <QFileDialog>
 #include <QImageReader>
 #include <QLoggingCategory>
+#include <QScrollBar>
 #include <QTest>
 
 #include <filesystem>
@@ -67,9 +69,9 @@ protected:
         Open();
     }
 
-    PictureSurface* Container() const { return form->ui->p1; }
-    PictureSurface* Backup() const { return form->ui->p2; }
-    QString SwitchCaption() const { return form->ui->Label12->text(); }
+    PictureSurface* Container() const { return Surface("p1"); }
+    PictureSurface* Backup() const { return Surface("p2"); }
+    QString SwitchCaption() const { return Find<LinkLabel>("Label12")->text(); }
 
     // A click as the user makes it: press and release of the left button on the control.
     void Click(QWidget* control) {
@@ -453,7 +455,7 @@ protected:
     // How many pixels of the switch's caption lie beyond the link: a link is sized to its text,
     // whichever caption it shows.
     int SwitchCaptionOverflow() const {
-        const QLabel* label = form->ui->Label12;
+        const QLabel* label = Find<LinkLabel>("Label12");
         return label->fontMetrics().horizontalAdvance(label->text()) -
                label->contentsRect().width();
     }
@@ -558,25 +560,27 @@ TEST_F(Form1PictureQtDialogTest, PictureTypedIntoTheOpenDialogIsLoaded) {
         parent = fileDialog->parentWidget();
         TypeAndAccept(fileDialog, QString::fromStdString(Fixture("grid.bmp")));
     });
-    form->ui->chameleonButton2->click();
+    Find<ChameleonButton>("chameleonButton2")->click();
     ASSERT_TRUE(ran->Ran());
     EXPECT_EQ(title, "Open Picture");
     ASSERT_NE(form->PalletEditor(), nullptr);
     EXPECT_EQ(parent, form->PalletEditor());
     EXPECT_FALSE(form->PalletEditor()->isVisible());
-    EXPECT_EQ(form->ui->p1->Image().pixel(62, 47), fx::GridColour(62, 47));
-    EXPECT_EQ(form->ui->p1->Image().pixel(63, 47), kWhite);
+    EXPECT_EQ(Surface("p1")->Image().pixel(62, 47), fx::GridColour(62, 47));
+    EXPECT_EQ(Surface("p1")->Image().pixel(63, 47), kWhite);
 }
 
 TEST_F(Form1PictureQtDialogTest, NameTypedIntoTheSaveDialogGetsTheColourAsABitmap) {
-    form->ui->hsbred->setValue(40);
+    Bar("hsbred")->setValue(40);
     QString title;
     auto ran = WhenModalShows<QFileDialog>([&](QFileDialog* fileDialog) {
         title = fileDialog->windowTitle();
         TypeAndAccept(fileDialog, QString::fromStdString(folder / "swatch"));
     });
-    Mouse(form->ui->Label1, QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton, Qt::LeftButton);
-    Mouse(form->ui->Label1, QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton, Qt::NoButton);
+    Mouse(Find<LinkLabel>("Label1"), QEvent::MouseButtonPress, {3, 3}, Qt::LeftButton,
+          Qt::LeftButton);
+    Mouse(Find<LinkLabel>("Label1"), QEvent::MouseButtonRelease, {3, 3}, Qt::LeftButton,
+          Qt::NoButton);
     ASSERT_TRUE(ran->Ran());
     EXPECT_EQ(title, "Save Your Color");
     EXPECT_EQ(FolderEntries(folder.Path()), std::vector<std::string>{"swatch.jpg"});

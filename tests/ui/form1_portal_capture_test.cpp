@@ -2,6 +2,7 @@
 
 #include "fake_clock.h"
 #include "fake_portal.h"
+#include "find_control.h"
 #include "platform/desktop.h"
 #include "platform/portal/portal_screen_source.h"
 #include "temp_folder.h"
@@ -342,8 +343,8 @@ TEST_F(Form1PortalCaptureTest, WithoutAnyWayToReadTheScreenTheWindowSaysSo) {
     Form1 other(state, real);
     other.OpenOnBlack();
     other.show();
-    SendMouse(other.ui->cmdScreen, QEvent::MouseButtonPress, {20, 10}, Qt::LeftButton,
-              Qt::LeftButton);
+    SendMouse(Control<ChameleonButton>(other, "cmdScreen"), QEvent::MouseButtonPress, {20, 10},
+              Qt::LeftButton, Qt::LeftButton);
     EXPECT_EQ(messages.Texts(), QStringList{expected});
     EXPECT_TRUE(other.isVisible());
     EXPECT_FALSE(other.Capture().GrabTimer()->isActive());

@@ -1,6 +1,6 @@
 #include "ui/palette_editor/frmnew.h"
-#include "ui_frmnew.h"
 
+#include "find_control.h"
 #include "palette_test_support.h"
 #include "shell/window_icons.h"
 #include "ui/widgets/link_label.h"
@@ -8,6 +8,7 @@
 
 #include <QGroupBox>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,9 +36,16 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
     }
 
+    // The editor's controls, by their object names.
+    template <typename T = QWidget> T* Find(const QString& name) const {
+        return test::Control<T>(*editor, name);
+    }
+    PictureSurface* Grid() const { return Find<PictureSurface>(QStringLiteral("PicPallet")); }
+    QWidget* Marker() const { return Find(QStringLiteral("ShpMove")); }
+
     // Pointer input through the window, as the desktop delivers it: the widget under the point
     // (or the one holding the pointer while a button is down) gets it.
-    QPoint OnGrid(QPoint p) const { return editor->ui->PicPallet->mapTo(editor.data(), p); }
+    QPoint OnGrid(QPoint p) const { return Grid()->mapTo(editor.data(), p); }
     void MoveTo(QPoint windowPos) { QTest::mouseMove(editor->windowHandle(), windowPos); }
     void MoveOnGrid(int x, int y) { MoveTo(OnGrid({x, y})); }
     void PressOnGrid(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
@@ -58,14 +66,14 @@ protected:
 
     void Save(const QString& name) {
         services.runner.ConfirmFile(folder.Path(name));
-        QTest::mouseClick(editor->ui->Label1, Qt::LeftButton);
+        QTest::mouseClick(Find<LinkLabel>("Label1"), Qt::LeftButton);
     }
     void Load(const QString& path) {
         services.runner.ConfirmFile(path);
-        QTest::mouseClick(editor->ui->Label3, Qt::LeftButton);
+        QTest::mouseClick(Find<LinkLabel>("Label3"), Qt::LeftButton);
     }
 
-    PackedColor GridPixel(int x, int y) const { return editor->ui->PicPallet->Point(x, y); }
+    PackedColor GridPixel(int x, int y) const { return Grid()->Point(x, y); }
 
     AppState state;
     test::TestServices services;
@@ -78,20 +86,20 @@ TEST_F(FrmnewTest, LayoutOfTheWindow) {
     EXPECT_EQ(editor->size(), QSize(288, 190));
     EXPECT_EQ(editor->minimumSize(), editor->maximumSize());
     EXPECT_EQ(editor->palette().color(QPalette::Window), QColor(Qt::white));
-    EXPECT_EQ(editor->ui->Frame1->title(), "Customize Your Pallet");
-    EXPECT_EQ(editor->ui->PicPallet->toolTip(), "Click to add color");
+    EXPECT_EQ(Find<QGroupBox>("Frame1")->title(), "Customize Your Pallet");
+    EXPECT_EQ(Grid()->toolTip(), "Click to add color");
     struct Case {
         QWidget* widget;
         QRect geometry;
         QString text;
     } cases[] = {
-        {editor->ui->Frame1, {8, 8, 273, 153}, {}},
-        {editor->ui->PicPallet, {8, 16, 256, 128}, {}},
-        {editor->ui->ShpMove, {0, 0, 32, 32}, {}},
-        {editor->ui->Label3, {16, 168, 57, 13}, "Load  Pallet"},
-        {editor->ui->Label1, {72, 168, 143, 13}, "Save Pallet"},
-        {editor->ui->Label4, {216, 168, 59, 13}, "Reset Pallet"},
-        {editor->ui->PicCol, {24, 326, 32, 32}, {}},
+        {Find<QGroupBox>("Frame1"), {8, 8, 273, 153}, {}},
+        {Grid(), {8, 16, 256, 128}, {}},
+        {Marker(), {0, 0, 32, 32}, {}},
+        {Find<LinkLabel>("Label3"), {16, 168, 57, 13}, "Load  Pallet"},
+        {Find<LinkLabel>("Label1"), {72, 168, 143, 13}, "Save Pallet"},
+        {Find<LinkLabel>("Label4"), {216, 168, 59, 13}, "Reset Pallet"},
+        {Find<PictureSurface>("PicCol"), {24, 326, 32, 32}, {}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.widget->geometry(), c.geometry) << c.widget->objectName().toStdString();
@@ -102,11 +110,12 @@ TEST_F(FrmnewTest, LayoutOfTheWindow) {
         }
     }
     // The swatch lies below the client area.
-    EXPECT_FALSE(editor->rect().intersects(editor->ui->PicCol->geometry()));
+    EXPECT_FALSE(editor->rect().intersects(Find<PictureSurface>("PicCol")->geometry()));
 }
 
 TEST_F(FrmnewTest, LinksAreUnderlinedWithTheHandPointer) {
-    for (QLabel* link : {editor->ui->Label3, editor->ui->Label1, editor->ui->Label4}) {
+    for (QLabel* link :
+         {Find<LinkLabel>("Label3"), Find<LinkLabel>("Label1"), Find<LinkLabel>("Label4")}) {
         EXPECT_TRUE(link->font().underline()) << link->text().toStdString();
         EXPECT_EQ(link->cursor().shape(), HandCursor().shape()) << link->text().toStdString();
     }
@@ -122,14 +131,14 @@ TEST_F(FrmnewTest, StartUpPreparesTheDialogBlanksThePalletAndShowsTheMarker) {
     EXPECT_EQ(services.dialog.flags(), 0);
     for (std::int32_t entry : state.WorkingPallet.Colors)
         EXPECT_EQ(entry, kWhite);
-    const QImage grid = editor->ui->PicPallet->Image();
+    const QImage grid = Grid()->Image();
     EXPECT_EQ(grid.size(), QSize(256, 128));
     for (const QPoint p : {QPoint(0, 0), QPoint(255, 127), QPoint(130, 70)})
         EXPECT_EQ(GridPixel(p.x(), p.y()), kWhite);
-    EXPECT_FALSE(editor->ui->ShpMove->isHidden());
-    EXPECT_EQ(editor->ui->ShpMove->pos(), QPoint(0, 0));
-    EXPECT_EQ(editor->MarkX, 0);
-    EXPECT_EQ(editor->MarkY, 0);
+    EXPECT_FALSE(Marker()->isHidden());
+    EXPECT_EQ(Marker()->pos(), QPoint(0, 0));
+    EXPECT_EQ(editor->MarkX(), 0);
+    EXPECT_EQ(editor->MarkY(), 0);
     // The program's icon in every size of its group, whatever the application's icon is.
     EXPECT_FALSE(editor->windowIcon().availableSizes().isEmpty());
     EXPECT_EQ(editor->windowIcon().availableSizes(),
@@ -161,8 +170,8 @@ TEST_F(FrmnewTest, PickInCellThreeTwoLandsAtOffset87AndPaintsItsSquare) {
     EXPECT_EQ(state.WorkingPallet.At(3, 2), kPicked);
     EXPECT_EQ(services.runner.colourRequests.size(), 1u);
     EXPECT_TRUE(services.runner.colourRequests[0].fullOpen);
-    EXPECT_EQ(editor->ClickX, 96);
-    EXPECT_EQ(editor->ClickY, 64);
+    EXPECT_EQ(editor->ClickX(), 96);
+    EXPECT_EQ(editor->ClickY(), 64);
     // The square (96, 64)-(127, 95) and nothing around it.
     for (const QPoint p : {QPoint(96, 64), QPoint(127, 64), QPoint(96, 95), QPoint(127, 95)})
         EXPECT_EQ(GridPixel(p.x(), p.y()), kPicked) << p.x() << "," << p.y();
@@ -196,7 +205,7 @@ TEST_F(FrmnewTest, RightAndMiddlePressesOpenNoDialog) {
         ReleaseOnGrid(40, 40, button);
     }
     EXPECT_TRUE(services.runner.colourRequests.empty());
-    EXPECT_FALSE(editor->MouseHeld);
+    EXPECT_FALSE(editor->MouseHeld());
 }
 
 TEST_F(FrmnewTest, SaveClearsThePalletSoTheNextSaveWritesZeros) {
@@ -242,7 +251,7 @@ TEST_F(FrmnewTest, SaveAppendsTheExtensionUnlessTheNameEndsInPal) {
 
 TEST_F(FrmnewTest, SaveDialogIsTheEditorsPalletDialog) {
     services.runner.CancelFile();
-    QTest::mouseClick(editor->ui->Label1, Qt::LeftButton);
+    QTest::mouseClick(Find<LinkLabel>("Label1"), Qt::LeftButton);
     const FileDialogRequest& request = services.runner.fileRequests.at(0);
     EXPECT_TRUE(request.save);
     EXPECT_EQ(request.owner, editor.data());
@@ -269,12 +278,13 @@ TEST_F(FrmnewTest, MarkerStaysOnTheVisibleCellsWhenDraggedBeyondEachEdge) {
     };
     for (const Case& c : cases) {
         MoveOnGrid(c.to.x(), c.to.y());
-        EXPECT_EQ(QPoint(editor->MarkX, editor->MarkY), c.marker) << c.to.x() << "," << c.to.y();
-        EXPECT_EQ(editor->ui->ShpMove->pos(), c.marker);
-        EXPECT_TRUE(editor->ui->ShpMove->isVisible());
+        EXPECT_EQ(QPoint(editor->MarkX(), editor->MarkY()), c.marker)
+            << c.to.x() << "," << c.to.y();
+        EXPECT_EQ(Marker()->pos(), c.marker);
+        EXPECT_TRUE(Marker()->isVisible());
     }
     ReleaseOnGrid(100, 200);
-    EXPECT_FALSE(editor->MouseHeld);
+    EXPECT_FALSE(editor->MouseHeld());
 }
 
 TEST_F(FrmnewTest, GetCoordsTakesTheNearestPixelHalvesToEven) {
@@ -284,24 +294,25 @@ TEST_F(FrmnewTest, GetCoordsTakesTheNearestPixelHalvesToEven) {
     } cases[] = {{31.4f, 0}, {31.5f, 32}, {32.5f, 32}, {63.5f, 64}, {30.5f, 0}};
     for (const Case& c : cases) {
         editor->GetCoords(c.x, 0.0f);
-        EXPECT_EQ(editor->MarkX, c.markX) << c.x;
+        EXPECT_EQ(editor->MarkX(), c.markX) << c.x;
     }
 }
 
 TEST_F(FrmnewTest, MarkerHidesOverTheWindowBackgroundOnly) {
     Show();
     MoveOnGrid(200, 100);
-    EXPECT_EQ(editor->ui->ShpMove->pos(), QPoint(192, 96));
+    EXPECT_EQ(Marker()->pos(), QPoint(192, 96));
 
-    MoveTo(editor->ui->Frame1->mapTo(editor.data(), QPoint(4, 150))); // frame, outside the grid
-    EXPECT_TRUE(editor->ui->ShpMove->isVisible());
+    MoveTo(
+        Find<QGroupBox>("Frame1")->mapTo(editor.data(), QPoint(4, 150))); // frame, outside the grid
+    EXPECT_TRUE(Marker()->isVisible());
 
     MoveTo({150, 186}); // the white area below the frame
-    EXPECT_FALSE(editor->ui->ShpMove->isVisible());
+    EXPECT_FALSE(Marker()->isVisible());
 
     MoveOnGrid(40, 10);
-    EXPECT_TRUE(editor->ui->ShpMove->isVisible());
-    EXPECT_EQ(editor->ui->ShpMove->pos(), QPoint(32, 0));
+    EXPECT_TRUE(Marker()->isVisible());
+    EXPECT_EQ(Marker()->pos(), QPoint(32, 0));
 }
 
 TEST_F(FrmnewTest, LoadingAndSavingKeepsTheThirteenHiddenEntries) {
@@ -317,7 +328,7 @@ TEST_F(FrmnewTest, LoadingAndSavingKeepsTheThirteenHiddenEntries) {
 
 TEST_F(FrmnewTest, LoadDialogIsThePalletOpenDialog) {
     services.runner.CancelFile();
-    QTest::mouseClick(editor->ui->Label3, Qt::LeftButton);
+    QTest::mouseClick(Find<LinkLabel>("Label3"), Qt::LeftButton);
     const FileDialogRequest& request = services.runner.fileRequests.at(0);
     EXPECT_FALSE(request.save);
     EXPECT_EQ(request.owner, editor.data());
@@ -371,7 +382,7 @@ TEST_F(FrmnewTest, UnwritableSaveSaysSoAndKeepsThePallet) {
     for (const QString& path : cases) {
         services.messages.shown.clear();
         services.runner.ConfirmFile(path);
-        QTest::mouseClick(editor->ui->Label1, Qt::LeftButton);
+        QTest::mouseClick(Find<LinkLabel>("Label1"), Qt::LeftButton);
         ASSERT_EQ(services.messages.shown.size(), 1u) << path.toStdString();
         const QString text = services.messages.shown[0].text;
         EXPECT_TRUE(text.startsWith("This Pallet could not be saved.")) << text.toStdString();
@@ -406,7 +417,7 @@ TEST_F(FrmnewTest, ResetPalletAsksThenZeroesTheEntriesAndClearsTheGrid) {
     state.WorkingPallet.Signature = {'P', 'a', 'l'};
 
     services.messages.answers = {MessageAnswer::No};
-    QTest::mouseClick(editor->ui->Label4, Qt::LeftButton);
+    QTest::mouseClick(Find<LinkLabel>("Label4"), Qt::LeftButton);
     ASSERT_EQ(services.messages.shown.size(), 1u);
     EXPECT_EQ(services.messages.shown[0].text,
               "This will clear your current customized Pallet. Are you sure you want to do this?");
@@ -415,7 +426,7 @@ TEST_F(FrmnewTest, ResetPalletAsksThenZeroesTheEntriesAndClearsTheGrid) {
     EXPECT_EQ(state.WorkingPallet.At(0, 0), kPicked);
 
     services.messages.answers = {MessageAnswer::Yes};
-    QTest::mouseClick(editor->ui->Label4, Qt::LeftButton);
+    QTest::mouseClick(Find<LinkLabel>("Label4"), Qt::LeftButton);
     for (std::int32_t entry : state.WorkingPallet.Colors)
         EXPECT_EQ(entry, 0);
     EXPECT_EQ(state.WorkingPallet.Signature, (std::array<char, 3>{'P', 'a', 'l'}));

@@ -2,11 +2,11 @@
 // pixels, not the plain ones stretched. The scale factor is fixed when the application starts,
 // so the checks run in a copy of this program started with QT_SCALE_FACTOR set.
 
+#include "find_control.h"
 #include "platform/qt/qt_system_colours.h"
 #include "shell/splash.h"
 #include "ui/colorpedia/colorpedia.h"
 #include "ui/colorpedia/colorpedia_windows.h"
-#include "ui_splash.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -31,9 +31,11 @@ QImage Picture(const char* resource) {
 TEST(HighDensityCopy, DISABLED_ThePicturesAreTheDoubledOnesPixelForPixel) {
     ASSERT_EQ(qApp->devicePixelRatio(), 2.0) << "started without QT_SCALE_FACTOR=2";
     Splash splash;
-    EXPECT_EQ(splash.ui->Image1->size(), QSize(502, 271)) << "the layout keeps its pixels";
-    EXPECT_EQ(Shown(splash.ui->Image1), Picture(":/artwork/splash@2x.jpg"));
-    splash.Timer1->stop();
+    EXPECT_EQ(test::Control<QLabel>(splash, QStringLiteral("Image1"))->size(), QSize(502, 271))
+        << "the layout keeps its pixels";
+    EXPECT_EQ(Shown(test::Control<QLabel>(splash, QStringLiteral("Image1"))),
+              Picture(":/artwork/splash@2x.jpg"));
+    splash.Timer1()->stop();
 
     QtSystemColours colours;
     ColorpediaWindows windows(colours, {});
@@ -49,10 +51,10 @@ TEST(HighDensityCopy, DISABLED_ThePicturesAreTheDoubledOnesPixelForPixel) {
 TEST(HighDensityCopy, DISABLED_ThePicturesMatchTheScreensRatio) {
     ASSERT_EQ(qApp->devicePixelRatio(), 1.5) << "started without QT_SCALE_FACTOR=1.5";
     Splash splash;
-    const QPixmap shown = splash.ui->Image1->pixmap();
+    const QPixmap shown = test::Control<QLabel>(splash, QStringLiteral("Image1"))->pixmap();
     EXPECT_EQ(shown.devicePixelRatio(), 1.5);
     EXPECT_EQ(shown.size(), QSize(753, 407));
-    splash.Timer1->stop();
+    splash.Timer1()->stop();
 }
 
 struct ScaleCase {

@@ -55,7 +55,8 @@ public:
     // Picks the colour of a surface's pixel at a point in the surface's own units.
     void ColorFromPoint(PictureSurface* surface, float x, float y);
     // Skips the gradient redraw of the refresh while a pick drag runs.
-    bool HoldGradient = false;
+    bool HoldGradient() const { return m_holdGradient; }
+    void SetHoldGradient(bool hold) { m_holdGradient = hold; }
     // How many refreshes have run since the window was created.
     int UpdateCount() const { return m_updateCount; }
     // The window's own start on black without the splash and the default palette: the notation
@@ -81,9 +82,12 @@ public:
 
     // --- screen capture and the container p1 (form1_capture.cpp) ---
     // The zoom of the capture: the larger, the larger the copied screen area.
-    std::int16_t ZoomValue = kStartZoomValue;
+    std::int16_t ZoomValue() const { return m_zoomValue; }
+    void SetZoomValue(std::int16_t value) { m_zoomValue = value; }
     // The close animation played when a capture starts (a 500 ms fade; the capture session's).
-    CoolAnimate* CoolAnimate1 = nullptr;
+    CoolAnimate* CoolAnimate1() const;
+    // Runs the capture steps every 100 ms while a capture lasts (the capture session's timer).
+    QTimer* TmrGrab() const;
     // One capture step, run by each tick of TmrGrab.
     void CaptureStep();
     ScreenSource& ScreenService() const;
@@ -122,8 +126,22 @@ public:
     const Form1Services& Services() const { return m_services; }
     SystemColours& SystemColourService() const;
 
-    // The generated widget tree (form1.ui): every control under its layout name, ui->hsbred and
-    // so on. Names that do not say what they are for:
+    // The capture from the screen.
+    CaptureSession& Capture() const { return *m_capture; }
+
+    // A CMYK field has the keyboard focus: the refresh then leaves the CMYK fields alone.
+    bool CmykFieldIsBeingEdited() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The generated widget tree (form1.ui), private to the window: every control under its layout
+    // name, ui->hsbred and so on, which is also its object name (how tests find it). Names that do
+    // not say what they are for:
     //
     //   name        caption / kind                          what it does
     //   Label30     (invisible, over the banner)            "Need Help ?": opens the help
@@ -161,21 +179,7 @@ public:
     // The control arrays of the layout, indexed as there (objectNames "txtrgb(0)" ...).
     std::array<QLineEdit*, 3> txtrgb{};
     std::array<QLineEdit*, 5> txtHex{};
-    // Runs the capture steps every 100 ms while a capture lasts (the capture session's timer).
-    QTimer* TmrGrab = nullptr;
-    // The capture from the screen.
-    CaptureSession& Capture() const { return *m_capture; }
 
-    // A CMYK field has the keyboard focus: the refresh then leaves the CMYK fields alone.
-    bool CmykFieldIsBeingEdited() const;
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     // form1_layout.cpp: what the form file cannot say (pixel fonts, system colours, pointers).
     void ApplyLayoutSettings();
     QColor SysQColor(std::uint32_t index) const;
@@ -233,6 +237,8 @@ private:
 
     AppState& m_state;
     Form1Services m_services;
+    bool m_holdGradient = false;
+    std::int16_t m_zoomValue = kStartZoomValue;
     CaptureSession* m_capture = nullptr; // the capture from the screen, press to return
     QPointer<Splash> m_splash;
     EditorSlot m_palletEditor;

@@ -29,14 +29,12 @@ void Form1::ConnectCapture() {
         CaptureParts{.window = this,
                      .container = ui->p1,
                      .screen = &ScreenService(),
-                     .zoom = [this] { return ZoomValue; },
+                     .zoom = [this] { return m_zoomValue; },
                      .clock = m_services.animationClock,
                      .compositorRunning = m_services.compositorRunning,
                      .keepWindowMapped = WindowBlank::WindowsLosePlaceWhenHidden()},
         this);
     m_capture->setObjectName(QStringLiteral("CaptureSession"));
-    CoolAnimate1 = m_capture->Fade();
-    TmrGrab = m_capture->GrabTimer();
 
     // A click sets the zoom for the next capture step and redraws nothing.
     for (QRadioButton* option : {ui->Option1, ui->Option2, ui->Option3, ui->Option4, ui->Option5,
@@ -45,7 +43,8 @@ void Form1::ConnectCapture() {
         if (!value) {
             continue;
         }
-        connect(option, &QRadioButton::clicked, this, [this, zoom = *value] { ZoomValue = zoom; });
+        connect(option, &QRadioButton::clicked, this,
+                [this, zoom = *value] { SetZoomValue(zoom); });
     }
 
     connect(ui->cmdScreen, &ChameleonButton::MouseDown, this, &Form1::OnScreenMouseDown);
@@ -60,7 +59,8 @@ void Form1::ConnectCapture() {
     });
     connect(m_capture, &CaptureSession::ScreenUnreadable, this,
             [this] { MessageService().Warn(this, QString::fromUtf8(kCannotReadScreen)); });
-    connect(TmrGrab, &QTimer::timeout, this, [this] { ui->cmdScreen->setCursor(Qt::CrossCursor); });
+    connect(m_capture->GrabTimer(), &QTimer::timeout, this,
+            [this] { ui->cmdScreen->setCursor(Qt::CrossCursor); });
 
     connect(ui->p1, &PictureSurface::MouseDown, this,
             [this](Qt::MouseButton button, Qt::MouseButtons, QPointF position) {
@@ -74,7 +74,15 @@ void Form1::ConnectCapture() {
                     PickFromContainer(position);
                 }
             });
-    connect(ui->p1, &PictureSurface::MouseUp, this, [this] { HoldGradient = false; });
+    connect(ui->p1, &PictureSurface::MouseUp, this, [this] { m_holdGradient = false; });
+}
+
+CoolAnimate* Form1::CoolAnimate1() const {
+    return m_capture->Fade();
+}
+
+QTimer* Form1::TmrGrab() const {
+    return m_capture->GrabTimer();
 }
 
 ScreenSource& Form1::ScreenService() const {
@@ -109,7 +117,7 @@ void Form1::EndCapture() {
 
 // A pick on the container: each step runs even when the one before failed.
 void Form1::PickFromContainer(QPointF position) {
-    StandAlone([&] { HoldGradient = true; });
+    m_holdGradient = true;
     StandAlone([&] {
         ColorFromPoint(ui->p1, static_cast<float>(position.x()), static_cast<float>(position.y()));
     });

@@ -61,7 +61,7 @@ int Form1::SelectedNotation() const {
 void Form1::Update() {
     ++m_updateCount;
     StandAlone([&] { m_state.Pick.SplitColor(SystemColourService().AsLookup()); });
-    StandAlone([&] {
+    {
         // The fields receive the values the bars already hold, so their change handling has
         // nothing to set; skipping it keeps a field not yet rewritten in this refresh (one
         // still holding typed text) from pulling its bar back to a stale value.
@@ -73,7 +73,7 @@ void Form1::Update() {
         txtrgb[0]->setText(Decimal(ui->hsbred->value()));
         txtrgb[1]->setText(Decimal(ui->hsbgreen->value()));
         txtrgb[2]->setText(Decimal(ui->hsbblue->value()));
-    });
+    }
     StandAlone([&] {
         txtHex[0]->setText(QString::fromStdString(HexText(ui->hsbred->value())));
         txtHex[3]->setText(QString::fromStdString(HexText(ui->hsbgreen->value())));
@@ -108,7 +108,7 @@ void Form1::Update() {
     });
     StandAlone([&] { GetColour(SelectedNotation()); });
     StandAlone([&] {
-        if (!HoldGradient) {
+        if (!m_holdGradient) {
             DrawGradient(ui->PicGrad, ui->hsbred->value(), ui->hsbgreen->value(),
                          ui->hsbblue->value());
         }

@@ -94,17 +94,18 @@ void Form1::OpenHelp() {
 
 void Form1::InvertCurrentColor() {
     StandAlone([&] { ui->PicView->SetBackColor(InvertColor(ui->PicView->BackColor())); });
-    StandAlone([&] { m_state.Pick.PickedColor = ui->PicView->BackColor(); });
-    // Splits the pick register; the views it writes still follow the bars (the old colour).
-    StandAlone([&] { Update(); });
-    StandAlone([&] { ui->hsbred->setValue(m_state.Pick.PickedRed); });
-    StandAlone([&] { ui->hsbgreen->setValue(m_state.Pick.PickedGreen); });
-    StandAlone([&] { ui->hsbblue->setValue(m_state.Pick.PickedBlue); });
+    m_state.Pick.PickedColor = ui->PicView->BackColor();
+    // Splits the pick register; the views it writes still follow the bars (the old colour). The
+    // refresh runs its own steps alone, so it and the bar changes (each a refresh) never throw.
+    Update();
+    ui->hsbred->setValue(m_state.Pick.PickedRed);
+    ui->hsbgreen->setValue(m_state.Pick.PickedGreen);
+    ui->hsbblue->setValue(m_state.Pick.PickedBlue);
     StandAlone([&] {
         DrawGradient(ui->PicGrad, FieldChannel(txtrgb[0]), FieldChannel(txtrgb[1]),
                      FieldChannel(txtrgb[2]));
     });
-    StandAlone([&] { Update(); });
+    Update();
 }
 
 void Form1::SelectFromColourTable() {

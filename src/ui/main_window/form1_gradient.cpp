@@ -29,14 +29,14 @@ void Form1::OnGradientMouseMove(Qt::MouseButtons buttons, QPointF position) {
         return;
     }
     StandAlone([&] {
-        HoldGradient = true;
+        m_holdGradient = true;
         ColorFromPoint(ui->PicGrad, static_cast<float>(position.x()),
                        static_cast<float>(position.y()));
     });
 }
 
 void Form1::OnGradientMouseUp() {
-    HoldGradient = false;
+    m_holdGradient = false;
 }
 
 } // namespace korvell

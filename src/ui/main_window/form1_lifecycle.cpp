@@ -21,9 +21,6 @@ const char* const kDefaultPalletMissing = "Failed to load the default Windows XP
 
 } // namespace
 
-// The classic desktop initialised its common controls before the first window; Qt styles its
-// controls by itself, so the window's initialise step has nothing to do.
-
 void Form1::Load(Splash* shownEarly) {
     StandAlone([&] { ApplyWindowIcons(this, QStringLiteral("AAA"), true); });
     StandAlone([&] {
@@ -33,8 +30,8 @@ void Form1::Load(Splash* shownEarly) {
         }
         m_splash->show();
     });
-    StandAlone([&] { hide(); });
-    StandAlone([&] { ZoomValue = kStartZoomValue; });
+    hide();
+    SetZoomValue(kStartZoomValue);
     bool palletLoaded = false;
     StandAlone([&] { palletLoaded = OpenPallet(DefaultPalletPath(ProgramFolder())) == 1; });
     if (!palletLoaded) {
@@ -42,10 +39,9 @@ void Form1::Load(Splash* shownEarly) {
         StandAlone([&] { MessageService().Warn(this, QString::fromUtf8(kDefaultPalletMissing)); });
     }
     StandAlone([&] { FillNotationList(); }); // the thirteen notations, the first selected
-    // The screen the capture reads was opened with the program (its screen source).
     StandAlone([&] { PalletMouseDown(Qt::LeftButton, 0.0f, 0.0f); });
     for (QLineEdit* field : txtrgb) {
-        StandAlone([&] { field->setText(QStringLiteral("0")); });
+        field->setText(QStringLiteral("0"));
     }
 }
 

@@ -65,7 +65,7 @@ frmnew::frmnew(AppState& state, const PaletteEditorServices& services, QWidget* 
                 OnGridMouseDown(button, position);
             });
     connect(ui->PicPallet, &PictureSurface::MouseUp, this,
-            [this](Qt::MouseButton, Qt::MouseButtons, QPointF) { MouseHeld = false; });
+            [this](Qt::MouseButton, Qt::MouseButtons, QPointF) { m_mouseHeld = false; });
     m_gridKeys = new PalletGridKeys(*ui->PicPallet, ui->ShpMove);
     connect(m_gridKeys, &PalletGridKeys::CellChanged, this, [this](int column, int row) {
         const QPointF centre = PalletGridKeys::CellCentre(column, row);
@@ -128,12 +128,12 @@ void frmnew::BlankPallet() {
 }
 
 void frmnew::GetCoords(float X, float Y) {
-    MarkX = ToInt16(std::clamp(CellCorner(X), 0, kLastCellX));
-    MarkY = ToInt16(std::clamp(CellCorner(Y), 0, kLastCellY));
-    ui->ShpMove->move(MarkX, MarkY);
+    m_markX = ToInt16(std::clamp(CellCorner(X), 0, kLastCellX));
+    m_markY = ToInt16(std::clamp(CellCorner(Y), 0, kLastCellY));
+    ui->ShpMove->move(m_markX, m_markY);
     ui->ShpMove->show();
     if (m_gridKeys != nullptr) {
-        m_gridKeys->SetCell(MarkX / PalletCellSize, MarkY / PalletCellSize, false);
+        m_gridKeys->SetCell(m_markX / PalletCellSize, m_markY / PalletCellSize, false);
     }
 }
 
@@ -144,16 +144,16 @@ void frmnew::OnCellChosen(int column, int row) {
     QPointer<frmnew> self(this);
     OnGridMouseDown(Qt::LeftButton, centre);
     if (!self.isNull()) {
-        MouseHeld = false;
+        m_mouseHeld = false;
     }
 }
 
 void frmnew::OnGridMouseDown(Qt::MouseButton button, QPointF position) {
     if (button != Qt::LeftButton)
         return;
-    MouseHeld = true;
-    ClickX = ToInt16(CellCorner(static_cast<float>(position.x())));
-    ClickY = ToInt16(CellCorner(static_cast<float>(position.y())));
+    m_mouseHeld = true;
+    m_clickX = ToInt16(CellCorner(static_cast<float>(position.x())));
+    m_clickY = ToInt16(CellCorner(static_cast<float>(position.y())));
     DoColor();
 }
 
@@ -168,10 +168,10 @@ void frmnew::DoColor() {
 
     // The entry under the marker; the square painted is the pressed cell. The marker follows
     // the pointer onto a cell before it is pressed, so both are the same cell.
-    m_state.WorkingPallet.At(MarkX / PalletCellSize, MarkY / PalletCellSize) = dialog.Color();
-    if (MouseHeld) {
+    m_state.WorkingPallet.At(m_markX / PalletCellSize, m_markY / PalletCellSize) = dialog.Color();
+    if (m_mouseHeld) {
         ui->PicCol->SetBackColor(dialog.Color());
-        CopySwatch(*ui->PicCol, *ui->PicPallet, ClickX, ClickY);
+        CopySwatch(*ui->PicCol, *ui->PicPallet, m_clickX, m_clickY);
         ui->PicPallet->ImageChanged();
     }
 }

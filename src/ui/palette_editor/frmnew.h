@@ -70,23 +70,24 @@ public:
     void SavePalletCommand();
 
     // Top-left corner of the cell under the marker, and of the cell last pressed; multiples of 32.
-    std::int16_t MarkX = 0;
-    std::int16_t MarkY = 0;
-    std::int16_t ClickX = 0;
-    std::int16_t ClickY = 0;
+    std::int16_t MarkX() const { return m_markX; }
+    std::int16_t MarkY() const { return m_markY; }
+    std::int16_t ClickX() const { return m_clickX; }
+    std::int16_t ClickY() const { return m_clickY; }
     // The left button was pressed on the grid and not yet released.
-    bool MouseHeld = false;
-
-    // The generated widget tree (frmnew.ui): Frame1 "Customize Your Pallet" around the grid
-    // PicPallet with the hover marker ShpMove; the links Label3 "Load  Pallet", Label1 "Save
-    // Pallet", Label4 "Reset Pallet"; PicCol, a scratch surface below the client area that the
-    // grid is drawn through.
-    const std::unique_ptr<Ui::frmnew> ui;
+    bool MouseHeld() const { return m_mouseHeld; }
 
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
 
 private:
+    // The generated widget tree (frmnew.ui), private to the window; its controls' object names
+    // are their layout names (how tests find them). Frame1 "Customize Your Pallet" around the
+    // grid PicPallet with the hover marker ShpMove; the links Label3 "Load  Pallet", Label1 "Save
+    // Pallet", Label4 "Reset Pallet"; PicCol, a scratch surface below the client area that the
+    // grid is drawn through.
+    const std::unique_ptr<Ui::frmnew> ui;
+
     void ApplyLayoutSettings();
     void OnGridMouseDown(Qt::MouseButton button, QPointF position);
 
@@ -94,6 +95,11 @@ private:
 
     AppState& m_state;
     PaletteEditorServices m_services;
+    std::int16_t m_markX = 0;
+    std::int16_t m_markY = 0;
+    std::int16_t m_clickX = 0;
+    std::int16_t m_clickY = 0;
+    bool m_mouseHeld = false;
     PalletGridKeys* m_gridKeys = nullptr; // the arrow keys and Enter on the grid
 };
 
