@@ -10,7 +10,6 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <memory>
 
 namespace korvell::test {
@@ -67,9 +66,7 @@ TEST_P(WaylandDesktopCapture, ReleaseAfterADragEndsTheCapture) {
     EXPECT_TRUE(ReleaseEndsTheCapture());
 }
 
-// The copy follows the held pointer. On Xwayland it does not yet: once the pressed window has
-// gone, sway gives Xwayland no motion until the release, so the copy stays at the press point
-// (see the disabled instantiation below).
+// The copy follows the held pointer.
 class WaylandDesktopDrag : public WaylandDesktopCapture {};
 
 TEST_P(WaylandDesktopDrag, PressMoveReleaseCopiesTheDesktopAroundTheReleasePoint) {
@@ -126,26 +123,44 @@ TEST_P(WaylandDesktopCapture, EscapeEndsTheCaptureAndKeepsTheContainer) {
 }
 
 // The user moved the window away from where the desktop first put it; after a capture it is
-// where the user left it. Not yet after a held drag: sway places every window that is shown
-// again in the middle of the output, and a held pointer reaches the frozen desktop only once the
-// pressed window has gone (the window keeps its place where the button is up by the time the
-// frozen desktop shows). Kept, disabled, until a way is found.
-class WaylandDesktopWindowPlace : public WaylandDesktopCapture {};
+// where the user left it. Under Xwayland always. Our Wayland window keeps its place as long as the
+// button is up by the time the frozen desktop shows (a short click); after a held drag, sway
+// places it anew in the middle of the output: a held pointer reaches the frozen desktop only once
+// the pressed window has gone, and a Wayland client cannot place a window that comes back.
+class WaylandDesktopWindowPlace : public WaylandDesktopCapture {
+protected:
+    const QPoint m_place{440, 130};
 
-TEST_P(WaylandDesktopWindowPlace, TheWindowComesBackWhereTheUserLeftIt) {
-    const QPoint place(440, 130);
-    ASSERT_TRUE(m_program->MoveMainWindowTo(place)) << "sway did not move the window";
+    void SetUp() override {
+        WaylandDesktopCapture::SetUp();
+        if (!HasFatalFailure()) {
+            ASSERT_TRUE(m_program->MoveMainWindowTo(m_place)) << "sway did not move the window";
+        }
+    }
 
+    void ExpectTheWindowBackInItsPlace() {
+        ASSERT_TRUE(WaitUntil([&] { return m_program->BackAlone(); }, 5000))
+            << "the main window did not come back alone; " << m_program->Describe();
+        const QRect back = m_program->MainWindow()->rect;
+        EXPECT_EQ(back.topLeft(), m_place) << "back at " << back.x() << "," << back.y();
+    }
+};
+
+class WaylandDesktopPlaceAfterADrag : public WaylandDesktopWindowPlace {};
+
+TEST_P(WaylandDesktopPlaceAfterADrag, TheWindowComesBackWhereTheUserLeftIt) {
     ASSERT_TRUE(PressAndWaitForCapture());
     ASSERT_TRUE(s_session->DragPointer(m_program->CaptureButton(), kReleasePoint));
     ReleaseEndsTheCapture(); // whether the release ends it is the first test's business
+    ExpectTheWindowBackInItsPlace();
+}
 
-    ASSERT_TRUE(WaitUntil([&] { return m_program->MainWindow().has_value(); }, 3000))
-        << "the main window did not come back; " << m_program->Describe();
-    const QRect back = m_program->MainWindow()->rect;
-    std::cout << "[ place    ] " << GetParam().name << ": moved to " << place.x() << ","
-              << place.y() << ", back at " << back.x() << "," << back.y() << "\n";
-    EXPECT_EQ(back.topLeft(), place) << "back at " << back.x() << "," << back.y();
+class WaylandDesktopPlaceAfterAClick : public WaylandDesktopWindowPlace {};
+
+TEST_P(WaylandDesktopPlaceAfterAClick, TheWindowComesBackWhereTheUserLeftIt) {
+    ClickCaptureButton();
+    QThread::msleep(1000); // the fade and the screenshot
+    ExpectTheWindowBackInItsPlace();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -155,10 +170,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ProgramSetup{"Xwayland", "xcb"}),
     SetupName);
 INSTANTIATE_TEST_SUITE_P(Programs, WaylandDesktopDrag,
-                         ::testing::Values(ProgramSetup{"Wayland", "wayland"}), SetupName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_OpenFault, WaylandDesktopDrag,
+                         ::testing::Values(ProgramSetup{"Wayland", "wayland"},
+                                           ProgramSetup{"Xwayland", "xcb"}),
+                         SetupName);
+INSTANTIATE_TEST_SUITE_P(Programs, WaylandDesktopPlaceAfterADrag,
                          ::testing::Values(ProgramSetup{"Xwayland", "xcb"}), SetupName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_OpenFault, WaylandDesktopWindowPlace,
+INSTANTIATE_TEST_SUITE_P(Programs, WaylandDesktopPlaceAfterAClick,
                          ::testing::Values(ProgramSetup{"Wayland", "wayland"},
                                            ProgramSetup{"Xwayland", "xcb"}),
                          SetupName);

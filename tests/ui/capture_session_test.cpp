@@ -64,7 +64,7 @@ protected:
                                                                 .zoom = [] { return 100; },
                                                                 .clock = clock,
                                                                 .compositorRunning = {},
-                                                                .keepWindowMapped = true});
+                                                                .windowDuringSnapshot = mode});
         window.move(140, 120);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -83,6 +83,7 @@ protected:
         return false;
     }
 
+    WindowDuringSnapshot mode = WindowDuringSnapshot::StayBlankUnlessHeld;
     FakePortal portal;
     TempFolder folder;
     std::unique_ptr<PortalScreenSource> source;
@@ -125,6 +126,47 @@ TEST_F(BlankWindowCapture, AShortClickLeavesTheWindowAsItWas) {
     EXPECT_TRUE(session->Overlays().empty());
     EXPECT_EQ(window.grab().toImage(), before);
 }
+
+// The button pressed on the capture button is still held when the frozen desktop shows. Where
+// the held pointer's moves come with their place on the desktop (Xwayland), the window stays,
+// blank, and keeps its place; on a Wayland compositor it must go, or the frozen desktop would
+// never get the pointer.
+struct HeldPressCase {
+    const char* name;
+    WindowDuringSnapshot mode;
+    bool windowStays;
+};
+
+class BlankWindowHeldPress : public BlankWindowCapture,
+                             public ::testing::WithParamInterface<HeldPressCase> {
+protected:
+    BlankWindowHeldPress() { mode = GetParam().mode; }
+};
+
+TEST_P(BlankWindowHeldPress, TheWindowStaysOnlyWhereTheHeldPointerSaysWhereItIs) {
+    const QPoint place = window.pos();
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(250, 20));
+    ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::MouseButtons(Qt::LeftButton));
+
+    ASSERT_TRUE(session->Begin());
+    ASSERT_TRUE(WaitUntil([&] { return !session->Overlays().empty(); }));
+    EXPECT_EQ(window.isVisible(), GetParam().windowStays);
+
+    // The release ends the capture wherever it arrives; the window comes back.
+    CaptureOverlay* overlay = session->Overlays().front();
+    QTest::mouseRelease(overlay->windowHandle(), Qt::LeftButton, {}, QPoint(50, 50));
+    ASSERT_TRUE(WaitUntil([&] { return session->CurrentPhase() == CaptureSession::Phase::Idle; }));
+    EXPECT_TRUE(window.isVisible());
+    if (GetParam().windowStays) {
+        EXPECT_EQ(window.pos(), place);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktops, BlankWindowHeldPress,
+    ::testing::Values(HeldPressCase{"Xwayland", WindowDuringSnapshot::StayBlank, true},
+                      HeldPressCase{"Wayland", WindowDuringSnapshot::StayBlankUnlessHeld, false}),
+    [](const ::testing::TestParamInfo<HeldPressCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace korvell::test

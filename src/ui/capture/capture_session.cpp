@@ -18,6 +18,8 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
+#include <QtMath>
 
 #include <algorithm>
 
@@ -51,7 +53,7 @@ CaptureSession::CaptureSession(CaptureParts parts, QObject* parent)
     m_pointerGrab = new CapturePointerGrab(this);
     connect(m_pointerGrab, &CapturePointerGrab::Released, this, &CaptureSession::End);
 
-    if (m_parts.keepWindowMapped) {
+    if (m_parts.windowDuringSnapshot != WindowDuringSnapshot::Hide) {
         m_blank = new WindowBlank(*m_parts.window); // before the window first shows
     }
 }
@@ -133,6 +135,7 @@ void CaptureSession::ShowFrozenDesktop(SnapshotScreen& snapshots, const QImage& 
     delete m_notice.data();
     snapshots.Freeze(desktop);
     m_phase = Phase::Frozen;
+    m_exactlyPlaced.reset();
     for (QScreen* screen : QGuiApplication::screens()) {
         const QRect part = CaptureOverlay::PartOfScreen(desktop.size(), screen);
         if (part.isEmpty()) {
@@ -152,11 +155,8 @@ void CaptureSession::ShowFrozenDesktop(SnapshotScreen& snapshots, const QImage& 
     // The button still held from the press on the capture button.
     const Qt::MouseButtons held = QGuiApplication::mouseButtons();
     snapshots.SetButtons(held);
-    if (m_blank != nullptr && m_blank->Blank() && held != Qt::NoButton) {
-        // A Wayland compositor keeps giving a held pointer to the surface that took the press,
-        // in that surface's coordinates, and no client learns where its window is: only the
-        // window's going gives the pointer to the frozen desktop. It is then placed anew when
-        // it comes back.
+    if (m_blank != nullptr && m_blank->Blank() && held != Qt::NoButton &&
+        m_parts.windowDuringSnapshot == WindowDuringSnapshot::StayBlankUnlessHeld) {
         m_blank->Restore();
         m_parts.window->hide();
     }
@@ -292,19 +292,41 @@ std::optional<QPoint> CaptureSession::FrozenPixelAt(QPointF global) const {
         if (overlay.isNull()) {
             continue;
         }
+        // The pixel under a pointer between pixels is the one it lies in, not the nearest.
         const QRect area = overlay->geometry();
-        if (area.contains(global.toPoint())) {
+        if (area.contains(QPoint(qFloor(global.x()), qFloor(global.y())))) {
             return overlay->DesktopPixel(global - area.topLeft());
         }
     }
     return std::nullopt;
 }
 
+// The frozen pixel a pointer event is over. An event on one of the frozen desktop's windows says
+// exactly where it is, in the window's own coordinates. Qt then hands the same event on to the
+// widget that took the press with its place on the desktop rounded to whole pixels (a Wayland
+// pointer's place has fractions), which may be the next pixel: that second delivery leaves the
+// pointer where the first put it.
+std::optional<QPoint> CaptureSession::FrozenPixelOf(const QObject* watched,
+                                                    const QMouseEvent& mouse) {
+    const std::pair<quint64, QEvent::Type> stamp(mouse.timestamp(), mouse.type());
+    for (const QPointer<CaptureOverlay>& overlay : m_overlays) {
+        if (!overlay.isNull() &&
+            (watched == overlay.data() || watched == overlay->windowHandle())) {
+            m_exactlyPlaced = stamp;
+            return overlay->DesktopPixel(mouse.position());
+        }
+    }
+    if (m_exactlyPlaced == stamp) {
+        return std::nullopt;
+    }
+    return FrozenPixelAt(mouse.globalPosition());
+}
+
 // While the desktop is taken, the pointer and the keys count wherever they arrive: on Wayland
 // the compositor gives the moves and the release to the frozen desktop's surface, but Qt still
 // hands them to the button that took the press, in coordinates of the hidden window. Their
-// place on the desktop (Qt's global position) says which frozen pixel they are over. The same
-// event may pass here once for each widget it is offered to, so each step is idempotent. The
+// place on the desktop says which frozen pixel they are over. The same event may pass here once
+// for its window and once for each widget it is offered to, so each step is idempotent. The
 // events go on to their widgets: the button must see its release as well.
 bool CaptureSession::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
@@ -331,7 +353,7 @@ bool CaptureSession::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (const auto pixel = FrozenPixelAt(mouse->globalPosition())) {
+        if (const auto pixel = FrozenPixelOf(watched, *mouse)) {
             snapshots->SetPointer(*pixel);
         }
         if (event->type() == QEvent::MouseButtonRelease) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "ui/capture/window_blank.h"
+
 #include <QColor>
+#include <QEvent>
 #include <QImage>
 #include <QObject>
 #include <QPoint>
@@ -11,8 +14,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
+class QMouseEvent;
 class QTimer;
 class QWidget;
 
@@ -38,10 +43,10 @@ struct CaptureParts {
     // opacity); null for the real clock and for asking the desktop.
     std::shared_ptr<AnimationClock> clock;
     std::function<bool()> compositorRunning;
-    // Whether the window stays on the screen, drawn blank, instead of hiding while the desktop
-    // is taken from a picture: where a window shown again is placed anew (Wayland), this is how
-    // it keeps its place.
-    bool keepWindowMapped = false;
+    // How the window gets out of the way while the desktop is taken from a picture: where a
+    // window shown again is placed anew (Wayland, Xwayland), it stays on the screen blank to keep
+    // its place.
+    WindowDuringSnapshot windowDuringSnapshot = WindowDuringSnapshot::Hide;
 };
 
 // One capture from the screen, from the press on the capture button to the window's return.
@@ -116,6 +121,7 @@ private:
     void WatchInput(bool watch);
     // The frozen picture's pixel under a point of the desktop in Qt's global coordinates.
     std::optional<QPoint> FrozenPixelAt(QPointF global) const;
+    std::optional<QPoint> FrozenPixelOf(const QObject* watched, const QMouseEvent& mouse);
     void FadeWindowOut();
     void ShowWindow();
 
@@ -135,6 +141,8 @@ private:
     // follow, so the capture ends once the desktop has answered. Where it gives no picture, its
     // own colour picker still runs, and where it has none the user still hears why.
     bool m_releasedWhileWaiting = false;
+    // The time stamp and kind of the last pointer event placed exactly on the frozen desktop.
+    std::optional<std::pair<quint64, QEvent::Type>> m_exactlyPlaced;
 };
 
 } // namespace korvell

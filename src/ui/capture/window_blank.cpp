@@ -1,5 +1,6 @@
 #include "ui/capture/window_blank.h"
 
+#include "platform/xwayland.h"
 #include "shell/animation_clock.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 #include <QGuiApplication>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
@@ -22,8 +24,15 @@ WindowBlank::WindowBlank(QWidget& window) : QObject(&window), m_window(window) {
     m_window.installEventFilter(this);
 }
 
-bool WindowBlank::WindowsLosePlaceWhenHidden() {
-    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+WindowDuringSnapshot WindowBlank::OnThisDesktop() {
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        return WindowDuringSnapshot::StayBlankUnlessHeld;
+    }
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    const bool xwayland = std::any_of(screens.begin(), screens.end(), [](const QScreen* screen) {
+        return NamesXwaylandOutput(screen->name().toStdString());
+    });
+    return xwayland ? WindowDuringSnapshot::StayBlank : WindowDuringSnapshot::Hide;
 }
 
 void WindowBlank::FadeOut(AnimationClock& clock, int durationMs) {

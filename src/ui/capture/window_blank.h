@@ -11,6 +11,22 @@ namespace korvell {
 
 class AnimationClock;
 
+// How a window gets out of the way while the desktop is taken from a picture of it.
+enum class WindowDuringSnapshot {
+    // Hidden after its fade, shown again where it was (an X server places no window anew).
+    Hide,
+    // Stays on the screen blank, so that the compositor does not place it anew when it comes
+    // back (Xwayland). A pointer held from the press keeps going to it, with its place on the
+    // desktop.
+    StayBlank,
+    // Stays blank as well, but is hidden when the frozen desktop shows while a button is still
+    // held from the press (a Wayland compositor). There the held pointer keeps going to the
+    // window in the window's own coordinates, and no client learns where its window is: only
+    // the window's going gives the pointer to the frozen desktop. The compositor then places it
+    // anew when it comes back.
+    StayBlankUnlessHeld,
+};
+
 // Makes a window show nothing while it stays on the screen, and brings it back.
 //
 // A Wayland compositor places a window anew each time it is shown (sway and weston put it in
@@ -25,12 +41,9 @@ class WindowBlank : public QObject {
 public:
     explicit WindowBlank(QWidget& window);
 
-    // Whether a window hidden and shown again loses its place, and can keep it by staying on
-    // the screen blank: our windows on a Wayland compositor. (Xwayland places an X client's
-    // window anew as well, but a blank X window there keeps a held pointer without telling where
-    // it is, so such windows hide as on any X server.) There a held pointer also keeps going to
-    // the window that took the press, in the window's own coordinates, however it looks.
-    static bool WindowsLosePlaceWhenHidden();
+    // What our windows do on this desktop: StayBlankUnlessHeld on a Wayland compositor,
+    // StayBlank on Xwayland (told by its outputs' names), Hide on any other X server.
+    static WindowDuringSnapshot OnThisDesktop();
 
     // Fades the window's picture out over `durationMs` (input waits meanwhile, as for any
     // fade), then leaves it blank.

@@ -32,7 +32,7 @@ void Form1::ConnectCapture() {
                      .zoom = [this] { return m_zoomValue; },
                      .clock = m_services.animationClock,
                      .compositorRunning = m_services.compositorRunning,
-                     .keepWindowMapped = WindowBlank::WindowsLosePlaceWhenHidden()},
+                     .windowDuringSnapshot = WindowBlank::OnThisDesktop()},
         this);
     m_capture->setObjectName(QStringLiteral("CaptureSession"));
 

@@ -261,9 +261,26 @@ public:
         return image.convertToFormat(QImage::Format_RGB32);
     }
 
-    // Pointer and keys, through the compositor's seat as a user's devices would give them.
+    // Pointer and keys, through the compositor's seat as a user's devices would give them. A
+    // move is the virtual pointer's motion, which reaches the window that holds a pressed
+    // pointer as a mouse's does (a cursor warp would not).
     bool MovePointer(QPoint to) const {
-        return Swaymsg(QStringLiteral("seat seat0 cursor set %1 %2").arg(to.x()).arg(to.y()));
+        if (m_pointer == nullptr || m_pointer->state() != QProcess::Running) {
+            return false;
+        }
+        // The middle of the pixel, in half pixels: the compositor rounds the pointer down.
+        const QByteArray move = QStringLiteral("move %1 %2 %3 %4\n")
+                                    .arg(2 * to.x() + 1)
+                                    .arg(2 * to.y() + 1)
+                                    .arg(2 * kOutputWidth)
+                                    .arg(2 * kOutputHeight)
+                                    .toLatin1();
+        if (m_pointer->write(move) != move.size() || !m_pointer->waitForBytesWritten(2000)) {
+            return false;
+        }
+        const QString answer = QStringLiteral("moved %1\n").arg(++m_pointerMoves);
+        return Poll(
+            [&] { return LogTail(QStringLiteral("virtual_pointer"), 200).contains(answer); }, 2000);
     }
     bool PressButton() const { return Swaymsg(QStringLiteral("seat seat0 cursor press button1")); }
     bool ReleaseButton() const {
@@ -506,8 +523,9 @@ private:
         }
 
         // A pointer for the headless seat.
-        QProcess* pointer = Daemon(Reachable(QStringLiteral(KORVELL_VIRTUAL_POINTER)), {},
-                                   ClientEnvironment(), QStringLiteral("virtual_pointer"));
+        QProcess* pointer = m_pointer =
+            Daemon(Reachable(QStringLiteral(KORVELL_VIRTUAL_POINTER)), {}, ClientEnvironment(),
+                   QStringLiteral("virtual_pointer"));
         if (!Poll(
                 [&] {
                     return LogTail(QStringLiteral("virtual_pointer"))
@@ -865,6 +883,8 @@ private:
     QString m_xDisplay;
     qint64 m_portalPid = 0;
     std::vector<std::unique_ptr<QProcess>> m_daemons;
+    QProcess* m_pointer = nullptr; // the virtual pointer, one of the daemons
+    mutable unsigned long m_pointerMoves = 0;
 };
 
 } // namespace korvell::test

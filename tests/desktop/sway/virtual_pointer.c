@@ -1,12 +1,19 @@
 /* Gives the compositor's seat a pointer: a headless sway seat has no input device, so clients get
  * no wl_pointer and "swaymsg seat seat0 cursor ..." moves nothing any client sees. This client
- * adds one virtual pointer device to the first seat and keeps it until it is ended. It prints
- * "ready" on standard output once the compositor has the device. */
+ * adds one virtual pointer device to the first seat and keeps it until its standard input ends.
+ * It prints "ready" on standard output once the compositor has the device.
+ *
+ * It also moves that pointer, as a hand on a mouse does: each line "move X Y WIDTH HEIGHT" on
+ * standard input is an absolute motion to (X, Y) of a WIDTH x HEIGHT grid over the layout, answered with
+ * "moved N" (N counting the moves) once the compositor has it. Such a motion takes the way a real
+ * device's does; "swaymsg seat seat0 cursor set" only warps the cursor, which sway does not pass
+ * on to the window that holds the pointer while a button is down. */
 
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 
 #include <stdio.h>
 #include <string.h>
+#include <time.h>
 #include <wayland-client.h>
 
 struct globals {
@@ -57,7 +64,25 @@ int main(void) {
     }
     printf("ready\n");
     fflush(stdout);
-    while (wl_display_dispatch(display) != -1) {
+    char line[128];
+    unsigned long moves = 0;
+    while (fgets(line, sizeof line, stdin) != NULL) {
+        unsigned x, y, width, height;
+        if (sscanf(line, "move %u %u %u %u", &x, &y, &width, &height) != 4) {
+            fprintf(stderr, "virtual_pointer: cannot read \"%s\"\n", line);
+            continue;
+        }
+        struct timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const uint32_t ms = (uint32_t)(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+        zwlr_virtual_pointer_v1_motion_absolute(pointer, ms, x, y, width, height);
+        zwlr_virtual_pointer_v1_frame(pointer);
+        if (wl_display_roundtrip(display) < 0) {
+            fprintf(stderr, "virtual_pointer: the compositor went away\n");
+            return 1;
+        }
+        printf("moved %lu\n", ++moves);
+        fflush(stdout);
     }
     return 0;
 }

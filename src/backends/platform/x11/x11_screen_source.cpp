@@ -1,6 +1,7 @@
 #include "platform/x11/x11_screen_source.h"
 
 #include "platform/stretch_copy.h"
+#include "platform/xwayland.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korvell {
@@ -72,8 +74,8 @@ bool RootPixelsAreRgb32(xcb_connection_t* connection, const xcb_screen_t* screen
 // are not on it): servers that announce themselves with the XWAYLAND extension, and those that do
 // not but name their RandR outputs XWAYLAND0, XWAYLAND1...
 bool ServerIsXwayland(xcb_connection_t* connection, xcb_window_t root) {
-    static constexpr char kName[] = "XWAYLAND";
-    const auto extension = xcb_query_extension(connection, sizeof kName - 1, kName);
+    static constexpr char kExtension[] = "XWAYLAND";
+    const auto extension = xcb_query_extension(connection, sizeof kExtension - 1, kExtension);
     const Reply<xcb_query_extension_reply_t> announced(
         xcb_query_extension_reply(connection, extension, nullptr));
     if (announced && announced->present) {
@@ -102,10 +104,10 @@ bool ServerIsXwayland(xcb_connection_t* connection, xcb_window_t root) {
         if (!info) {
             continue;
         }
-        const std::string name(
+        const std::string_view name(
             reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get())),
             static_cast<std::size_t>(xcb_randr_get_output_info_name_length(info.get())));
-        if (name.rfind(kName, 0) == 0) {
+        if (NamesXwaylandOutput(name)) {
             return true;
         }
     }
