@@ -1,3 +1,4 @@
+#include "app/pick_mode.h"
 #include "app/real_services.h"
 #include "korvell/version.h"
 #include "platform/desktop.h"
@@ -13,6 +14,10 @@
 // Composition root: every real desktop service is built once (RealServices) and handed to the
 // windows; the windows create none of their own.
 int main(int argc, char** argv) {
+    // A pick from anywhere on the screen starts no window of its own: no splash, no main window.
+    if (korvell::WantsPickMode(argc, argv)) {
+        return korvell::RunPickMode(argc, argv);
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvell-color-picker"));
     // No application display name: Qt would add it to every caption the desktop shows
@@ -34,6 +39,20 @@ int main(int argc, char** argv) {
             .arg(QLatin1String(korvell::kScreenSourceVariable)),
         QStringLiteral("source"));
     options.addOption(screenSourceOption);
+    // Answered by RunPickMode; listed here for --help.
+    options.addOption(
+        {QStringLiteral("pick"),
+         QStringLiteral("Pick one colour from anywhere on the screen with a magnifier, "
+                        "print its code and copy it to the clipboard; no window opens. "
+                        "Exit status 0 picked, 1 cancelled, 2 no readable screen or a "
+                        "wrong option.")});
+    options.addOption({QStringLiteral("format"),
+                       QStringLiteral("With --pick: the notation of the code, 0-12 as korvell-code "
+                                      "numbers them (default 3, #RRGGBB)."),
+                       QStringLiteral("N")});
+    options.addOption({QStringLiteral("no-copy"),
+                       QStringLiteral("With --pick: print the code only, leave the clipboard as it "
+                                      "is.")});
     options.process(app); // --help and --version print and end the program here
     const QString screenSourceName = options.isSet(screenSourceOption)
                                          ? options.value(screenSourceOption)

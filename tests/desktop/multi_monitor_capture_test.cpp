@@ -1,4 +1,5 @@
 #include "desktop_helpers.h"
+#include "two_monitor_desktop.h"
 
 #include "find_control.h"
 #include "platform/x11/x11_screen_source.h"
@@ -9,15 +10,12 @@
 #include "ui/widgets/chameleon_button.h"
 #include "ui/widgets/picture_surface.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <gtest/gtest.h>
-
-#include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <memory>
@@ -31,59 +29,7 @@
 namespace korvell::test {
 namespace {
 
-constexpr int kRootWidth = 2560;
-constexpr int kRootHeight = 1024;
-constexpr int kBoundary = 1280;
 constexpr const char* kChildVariable = "KORVELL_MONITOR_CHILD";
-
-// The root window's picture: every pixel of the desktop tells where it is.
-QRgb DesktopPixel(int x, int y) {
-    return qRgb(x & 255, y & 255, ((x >> 8) << 4) | (y >> 8));
-}
-
-// Makes the picture the root window's background, so it shows wherever no window is.
-class RootPattern {
-public:
-    RootPattern() {
-        int screenNumber = 0;
-        m_connection = xcb_connect(nullptr, &screenNumber);
-        if (xcb_connection_has_error(m_connection)) {
-            return;
-        }
-        xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-        const xcb_pixmap_t pixmap = xcb_generate_id(m_connection);
-        xcb_create_pixmap(m_connection, screen->root_depth, pixmap, screen->root, kRootWidth,
-                          kRootHeight);
-        const xcb_gcontext_t gc = xcb_generate_id(m_connection);
-        xcb_create_gc(m_connection, gc, pixmap, 0, nullptr);
-        constexpr int kRows = 16; // stays under the core request size
-        std::vector<std::uint32_t> strip(std::size_t{kRootWidth} * kRows);
-        for (int top = 0; top < kRootHeight; top += kRows) {
-            for (int y = 0; y < kRows; ++y) {
-                for (int x = 0; x < kRootWidth; ++x) {
-                    strip[std::size_t(y) * kRootWidth + x] = DesktopPixel(x, top + y) & 0xFFFFFFu;
-                }
-            }
-            xcb_put_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, kRootWidth, kRows, 0,
-                          static_cast<std::int16_t>(top), 0, screen->root_depth,
-                          static_cast<std::uint32_t>(strip.size() * 4),
-                          reinterpret_cast<const std::uint8_t*>(strip.data()));
-        }
-        const std::uint32_t background = pixmap;
-        xcb_change_window_attributes(m_connection, screen->root, XCB_CW_BACK_PIXMAP, &background);
-        xcb_clear_area(m_connection, 0, screen->root, 0, 0, 0, 0);
-        xcb_free_gc(m_connection, gc);
-        xcb_free_pixmap(m_connection, pixmap);
-        Sync();
-    }
-    ~RootPattern() { xcb_disconnect(m_connection); }
-
-private:
-    void Sync() { // waits until the server has done every request so far
-        free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
-    }
-    xcb_connection_t* m_connection = nullptr;
-};
 
 // The container's image after a capture step at zoom 100 with the pointer at `pointer`: each
 // container pixel shows the screen pixel under its centre, black beyond the desktop.
@@ -217,48 +163,13 @@ protected:
         if (!qEnvironmentVariableIsEmpty(kChildVariable)) {
             GTEST_SKIP() << "the child runs only the capture itself";
         }
-        int display = 140;
-        while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)) ||
-               QFileInfo::exists(QStringLiteral("/tmp/.X%1-lock").arg(display))) {
-            ++display;
-        }
-        m_display = QStringLiteral(":%1").arg(display);
-        m_xvfb.start(QStringLiteral("Xvfb"),
-                     {m_display, "-screen", "0", "2560x1024x24", "-noreset", "-nolisten", "tcp"});
-        if (!m_xvfb.waitForStarted(10000)) {
-            GTEST_SKIP() << "Xvfb cannot start here";
-        }
-        ASSERT_TRUE(WaitFor(
-            [&] { return QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(display)); },
-            10000));
-        ASSERT_TRUE(
-            RunOnDisplay("xrandr", {"--setmonitor", "LEFT", "1280/338x1024/270+0+0", "screen"}));
-        ASSERT_TRUE(
-            RunOnDisplay("xrandr", {"--setmonitor", "RIGHT", "1280/338x1024/270+1280+0", "none"}));
-    }
-    void TearDown() override {
-        if (m_xvfb.state() != QProcess::NotRunning) {
-            m_xvfb.terminate();
-            m_xvfb.waitForFinished(5000);
-        }
+        const QString problem = m_desktop.Start();
+        ASSERT_TRUE(problem.isEmpty()) << problem.toStdString();
     }
 
-    QProcessEnvironment Environment() const {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), m_display);
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        return environment;
-    }
-    bool RunOnDisplay(const char* program, const QStringList& arguments) const {
-        QProcess process;
-        process.setProcessEnvironment(Environment());
-        process.start(QLatin1String(program), arguments);
-        return process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit &&
-               process.exitCode() == 0;
-    }
+    QProcessEnvironment Environment() const { return m_desktop.Environment(); }
 
-    QString m_display;
-    QProcess m_xvfb;
+    TwoMonitorXvfb m_desktop;
 };
 
 TEST_F(TwoMonitorDesktop, CaptureIsExactWithEveryMixOfScaleFactors) {

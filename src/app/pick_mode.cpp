@@ -1,0 +1,244 @@
+#include "app/pick_mode.h"
+
+#include "platform/desktop.h"
+#include "ui/pick/pick_session.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCommandLineParser>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <malloc.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace korvell {
+
+namespace {
+
+constexpr int kPicked = 0;
+constexpr int kCancelled = 1;
+constexpr int kCannot = 2;
+constexpr int kDefaultNotation = 3; // #RRGGBB
+
+struct PickOptions {
+    int notation = kDefaultNotation;
+    bool copy = true;
+    QString screenSource;
+};
+
+QStringList Arguments(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    return arguments;
+}
+
+// Reads the options, or says what is wrong on standard error.
+bool ParseOptions(int argc, char** argv, PickOptions& options) {
+    QCommandLineParser parser;
+    const QCommandLineOption pick(QStringLiteral("pick"));
+    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("N"));
+    const QCommandLineOption noCopy(QStringLiteral("no-copy"));
+    const QCommandLineOption screenSource(QStringLiteral("screen-source"), QString(),
+                                          QStringLiteral("source"));
+    parser.addOptions({pick, format, noCopy, screenSource});
+    if (!parser.parse(Arguments(argc, argv))) {
+        std::fprintf(stderr, "korvell-color-picker: %s\n", qPrintable(parser.errorText()));
+        return false;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        std::fprintf(stderr, "korvell-color-picker: --pick takes no file names\n");
+        return false;
+    }
+    if (parser.isSet(format)) {
+        bool number = false;
+        options.notation = parser.value(format).toInt(&number);
+        if (!number || options.notation < 0 || options.notation > 12) {
+            std::fprintf(stderr,
+                         "korvell-color-picker: --format takes a notation number from 0 to 12 "
+                         "(korvell-code --help lists them)\n");
+            return false;
+        }
+    }
+    options.copy = !parser.isSet(noCopy);
+    options.screenSource = parser.isSet(screenSource) ? parser.value(screenSource)
+                                                      : qEnvironmentVariable(kScreenSourceVariable);
+    return true;
+}
+
+// What the picker tells the command that waits for it: the exit status, the line for standard
+// output and the one for standard error.
+struct Outcome {
+    int status = kCannot;
+    std::string out;
+    std::string err;
+};
+
+void WriteAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+void SendOutcome(int fd, const Outcome& outcome) {
+    WriteAll(fd, std::to_string(outcome.status) + '\n' + outcome.out + '\n' + outcome.err);
+    ::close(fd);
+}
+
+bool ReadOutcome(int fd, Outcome& outcome) {
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    const std::size_t first = bytes.find('\n');
+    const std::size_t second = first == std::string::npos ? first : bytes.find('\n', first + 1);
+    if (second == std::string::npos) {
+        return false;
+    }
+    outcome.status = std::atoi(bytes.substr(0, first).c_str());
+    outcome.out = bytes.substr(first + 1, second - first - 1);
+    outcome.err = bytes.substr(second + 1);
+    return true;
+}
+
+// From here on the process only keeps the clipboard: it lets go of the terminal and of the
+// output of whoever started it, so that a shell waiting for that output is not held up.
+void BecomeClipboardKeeper() {
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (null >= 0) {
+        ::dup2(null, STDIN_FILENO);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        ::close(null);
+    }
+    ::setsid();
+}
+
+// The picker itself: the Qt program, in the process that will keep the clipboard afterwards.
+int RunPicker(int argc, char** argv, const PickOptions& options, int outcomeFd) {
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("korvell-color-picker"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.korvell.ColorPicker"));
+    // The clipboard must outlive every window.
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    const auto screen = CreateDesktopScreenSource(ScreenSourceChoiceOf(options.screenSource));
+    auto* session = new PickSession(*screen, options.notation, &app);
+    bool keepClipboard = false;
+    const auto finish = [&](const Outcome& outcome) {
+        SendOutcome(outcomeFd, outcome);
+        session->deleteLater(); // the frozen desktop's memory goes with it
+        if (!keepClipboard) {
+            QTimer::singleShot(0, &app, &QCoreApplication::quit);
+            return;
+        }
+        BecomeClipboardKeeper();
+        QTimer::singleShot(0, [] { ::malloc_trim(0); });
+    };
+    QObject::connect(session, &PickSession::Picked, &app, [&](const QString& code, QColor) {
+        if (options.copy) {
+            QGuiApplication::clipboard()->setText(code);
+            keepClipboard = QGuiApplication::clipboard()->ownsClipboard();
+        }
+        finish({kPicked, code.toStdString(), {}});
+    });
+    QObject::connect(session, &PickSession::Cancelled, &app, [&] { finish({kCancelled, {}, {}}); });
+    QObject::connect(session, &PickSession::Failed, &app, [&](const QString& message) {
+        finish({kCannot, {}, "korvell-color-picker: " + message.toStdString() + '\n'});
+    });
+    // Kept until another program takes the clipboard.
+    QObject::connect(QGuiApplication::clipboard(), &QClipboard::changed, &app,
+                     [&](QClipboard::Mode mode) {
+                         if (keepClipboard && mode == QClipboard::Clipboard &&
+                             !QGuiApplication::clipboard()->ownsClipboard()) {
+                             QCoreApplication::quit();
+                         }
+                     });
+    QTimer::singleShot(0, session, &PickSession::Start);
+    return QApplication::exec();
+}
+
+} // namespace
+
+bool WantsPickMode(int argc, char** argv) {
+    bool pick = false;
+    for (int i = 1; i < argc; ++i) {
+        const char* argument = argv[i];
+        // --help and --version are the main program's to answer, pick or no pick.
+        for (const char* answered : {"--help", "-h", "--help-all", "--version", "-v"}) {
+            if (std::strcmp(argument, answered) == 0) {
+                return false;
+            }
+        }
+        pick = pick || std::strcmp(argument, "--pick") == 0;
+    }
+    return pick;
+}
+
+// The command the user (or a shortcut) runs ends as soon as the colour is picked, with its code
+// on standard output; the picker goes on in a process of its own only for as long as it keeps
+// the clipboard. The split is made before Qt starts, the only point where a process may fork.
+int RunPickMode(int argc, char** argv) {
+    PickOptions options;
+    if (!ParseOptions(argc, argv, options)) {
+        return kCannot;
+    }
+    int channel[2];
+    if (::pipe2(channel, O_CLOEXEC) != 0) {
+        std::perror("korvell-color-picker");
+        return kCannot;
+    }
+    const pid_t picker = ::fork();
+    if (picker < 0) {
+        std::perror("korvell-color-picker");
+        return kCannot;
+    }
+    if (picker == 0) {
+        ::close(channel[0]);
+        ::_exit(RunPicker(argc, argv, options, channel[1]));
+    }
+    ::close(channel[1]);
+    Outcome outcome;
+    const bool told = ReadOutcome(channel[0], outcome);
+    ::close(channel[0]);
+    if (!told) {
+        int status = 0;
+        ::waitpid(picker, &status, 0);
+        std::fprintf(stderr, "korvell-color-picker: the picker ended without a result\n");
+        return kCannot;
+    }
+    if (outcome.status == kPicked) {
+        std::printf("%s\n", outcome.out.c_str());
+        std::fflush(stdout);
+    }
+    std::fputs(outcome.err.c_str(), stderr);
+    // A picker that keeps nothing ends at once; reap it so that it leaves no trace.
+    ::waitpid(picker, nullptr, WNOHANG);
+    return outcome.status;
+}
+
+} // namespace korvell

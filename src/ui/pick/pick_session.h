@@ -1,0 +1,82 @@
+#pragma once
+
+#include "ui/pick/magnifier.h"
+
+#include <QColor>
+#include <QImage>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class QScreen;
+
+namespace korvell {
+
+class PickOverlay;
+class ScreenSource;
+class SnapshotScreen;
+
+// One pick of a colour from anywhere on the screen, with no window of the program's own: the
+// desktop is frozen (read once where the screen can be read live, one picture of it where it
+// can be read only so) and shown full-screen on every display, pixel for pixel; a magnifier
+// follows the pointer with the code of the pixel under it. A left click or Enter picks, Escape
+// or a right click cancels, the wheel changes the enlargement and the arrow keys move the pick
+// point one device pixel (ten with Shift). Where the desktop gives no picture, its own colour
+// picker is asked instead. Ends with exactly one of the three signals.
+class PickSession : public QObject {
+    Q_OBJECT
+public:
+    // `notation`: the notation (0-12) the codes are written in.
+    PickSession(ScreenSource& screen, int notation, QObject* parent = nullptr);
+    ~PickSession() override;
+
+    void Start();
+
+    // The frozen desktop's windows while they are shown.
+    std::vector<PickOverlay*> Overlays() const;
+    // The desktop pixel the magnifier is on.
+    QPoint PickPoint() const { return m_pixel; }
+    const Magnifier& Lens() const { return m_magnifier; }
+
+    // The code of a colour in the session's notation.
+    QString CodeOf(QColor colour) const;
+
+signals:
+    void Picked(const QString& code, QColor colour);
+    void Cancelled();
+    void Failed(const QString& message);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void TakeSnapshot(SnapshotScreen& snapshots);
+    void PickThroughDesktop(SnapshotScreen& snapshots);
+    // Shows `desktop`; `devicePixels`: its pixel (x, y) is the screen's device pixel (x, y)
+    // from the top-left corner of the desktop (a live read), rather than a picture stretched
+    // over the desktop's layout (a desktop's screenshot).
+    void ShowFrozen(const QImage& desktop, bool devicePixels);
+    QRect PartOf(const QScreen* screen, bool devicePixels) const;
+    PickOverlay* OverlayOf(const QObject* window) const;
+    void MoveTo(QPoint pixel);
+    QColor ColourAt(QPoint pixel) const;
+    void Pick();
+    void Cancel();
+    void Finish();
+
+    ScreenSource& m_screen;
+    int m_notation;
+    Magnifier m_magnifier;
+    QImage m_desktop;
+    QPoint m_desktopOrigin; // the screen point the picture's pixel (0, 0) shows
+    std::vector<QPointer<PickOverlay>> m_overlays;
+    QPointer<QObject> m_requests;
+    QPoint m_pixel;
+    bool m_finished = false;
+};
+
+} // namespace korvell

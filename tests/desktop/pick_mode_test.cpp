@@ -1,0 +1,199 @@
+// `korvell-color-picker --pick` as a user runs it from a shortcut: the real program on a desktop
+// of two monitors with mixed scale factors, the pointer and the keys from xdotool, the code read
+// from its standard output and from the clipboard after the program has ended.
+
+#include "colour/notations.h"
+#include "test_paths.h"
+#include "two_monitor_desktop.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace korvell::test {
+namespace {
+
+QString Program() {
+    return QString::fromLatin1(kProgramDir) + QStringLiteral("/korvell-color-picker");
+}
+
+std::string CodeOf(QRgb pixel, int notation = 3) {
+    return BuildNotation(notation, SourcesForColour(qRed(pixel), qGreen(pixel), qBlue(pixel)))
+        .value_or(std::string());
+}
+
+struct PickerRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class PickMode : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_desktop = std::make_unique<TwoMonitorXvfb>();
+        s_problem = s_desktop->Start();
+        if (s_problem.isEmpty()) {
+            s_pattern = std::make_unique<RootPattern>(qPrintable(s_desktop->Display()));
+        }
+    }
+    static void TearDownTestSuite() {
+        s_pattern.reset();
+        s_desktop.reset();
+    }
+    void SetUp() override { ASSERT_TRUE(s_problem.isEmpty()) << s_problem.toStdString(); }
+
+    static bool Xdotool(const QStringList& arguments) {
+        return s_desktop->RunOnDisplay("xdotool", arguments);
+    }
+    static bool MovePointer(QPoint to) {
+        return Xdotool({"mousemove", QString::number(to.x()), QString::number(to.y())});
+    }
+    static std::string Clipboard() {
+        QByteArray text;
+        s_desktop->RunOnDisplay("xclip", {"-o", "-selection", "clipboard"}, &text);
+        return text.toStdString();
+    }
+    // Another program takes the clipboard (which ends a picker that kept it).
+    static void TakeClipboard(const QString& text) {
+        QProcess xclip;
+        xclip.setProcessEnvironment(s_desktop->Environment());
+        // xclip reads the text, then keeps the clipboard from a process of its own.
+        xclip.start(QStringLiteral("xclip"), {"-selection", "clipboard"});
+        xclip.write(text.toUtf8());
+        xclip.waitForBytesWritten(2000);
+        xclip.closeWriteChannel();
+        xclip.waitForFinished(5000);
+    }
+
+    // Starts the picker; true once its frozen desktop is on both monitors.
+    bool StartPicker(const QStringList& arguments, const char* scaleFactors = "") {
+        QProcessEnvironment environment = s_desktop->Environment();
+        environment.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QLatin1String(scaleFactors));
+        environment.insert(QStringLiteral("KORVELL_SCREEN_SOURCE"), QStringLiteral("x11"));
+        m_picker = std::make_unique<QProcess>();
+        m_picker->setProcessEnvironment(environment);
+        m_picker->start(Program(), QStringList{"--pick"} + arguments);
+        if (!m_picker->waitForStarted(5000)) {
+            return false;
+        }
+        return WaitFor(
+            [&] {
+                QByteArray found;
+                s_desktop->RunOnDisplay(
+                    "xdotool", {"search", "--onlyvisible", "--name", "^Pick a Color$"}, &found);
+                return found.count('\n') == 2;
+            },
+            10000);
+    }
+
+    PickerRun Finish() {
+        PickerRun run;
+        if (!m_picker->waitForFinished(10000)) {
+            m_picker->kill();
+            m_picker->waitForFinished(2000);
+            run.err = "the picker did not end";
+            return run;
+        }
+        run.exitCode = m_picker->exitCode();
+        run.out = m_picker->readAllStandardOutput().toStdString();
+        run.err = m_picker->readAllStandardError().toStdString();
+        return run;
+    }
+
+    static inline std::unique_ptr<TwoMonitorXvfb> s_desktop;
+    static inline std::unique_ptr<RootPattern> s_pattern;
+    static inline QString s_problem;
+    std::unique_ptr<QProcess> m_picker;
+};
+
+// A click picks the pixel under the pointer exactly, on either side of the boundary between
+// the monitors and at the desktop's edges, whatever the monitors' scale factors; the code is on
+// standard output and stays on the clipboard after the program has ended.
+TEST_F(PickMode, AClickPicksTheExactPixelOnEveryMonitor) {
+    const QPoint points[] = {{kBoundary - 1, 500},
+                             {kBoundary, 501},
+                             {0, 0},
+                             {kRootWidth - 1, kRootHeight - 1},
+                             {1900, 13}};
+    for (const char* factors : {"LEFT=1;RIGHT=1", "LEFT=1;RIGHT=2", "LEFT=2;RIGHT=1"}) {
+        for (const QPoint point : points) {
+            SCOPED_TRACE(QStringLiteral("%1, pointer at %2,%3")
+                             .arg(QLatin1String(factors))
+                             .arg(point.x())
+                             .arg(point.y())
+                             .toStdString());
+            ASSERT_TRUE(MovePointer(point));
+            ASSERT_TRUE(StartPicker({}, factors)) << "no frozen desktop on both monitors";
+            // A move first, as a hand makes one before it clicks.
+            ASSERT_TRUE(MovePointer(point + QPoint(point.x() > 0 ? -1 : 1, 0)));
+            ASSERT_TRUE(MovePointer(point));
+            QThread::msleep(100);
+            ASSERT_TRUE(Xdotool({"click", "1"}));
+            const PickerRun run = Finish();
+            const std::string code = CodeOf(DesktopPixel(point.x(), point.y()));
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(run.out, code + '\n');
+            EXPECT_EQ(Clipboard(), code) << "the clipboard after the program ended";
+        }
+    }
+    TakeClipboard(QStringLiteral("something else"));
+}
+
+// The arrow keys move the pick point one device pixel (ten with Shift), Enter picks; --format
+// chooses the notation.
+TEST_F(PickMode, ArrowKeysAndEnterPickInTheChosenNotation) {
+    const QPoint start(600, 400);
+    ASSERT_TRUE(MovePointer(start));
+    ASSERT_TRUE(StartPicker({"--format", "0"}));
+    ASSERT_TRUE(Xdotool({"key", "Right", "Right", "Right", "Down", "shift+Right", "shift+Up"}));
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
+    const PickerRun run = Finish();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, CodeOf(DesktopPixel(613, 391), 0) + '\n');
+    TakeClipboard(QStringLiteral("something else"));
+}
+
+// Escape and a right click cancel: nothing printed, the clipboard as it was, exit status 1.
+// --no-copy prints and leaves the clipboard alone.
+TEST_F(PickMode, CancelAndNoCopyLeaveTheClipboardAlone) {
+    TakeClipboard(QStringLiteral("before"));
+    for (const QStringList& cancel : {QStringList{"key", "Escape"}, QStringList{"click", "3"}}) {
+        SCOPED_TRACE(cancel.join(' ').toStdString());
+        ASSERT_TRUE(StartPicker({}));
+        ASSERT_TRUE(Xdotool(cancel));
+        const PickerRun run = Finish();
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(Clipboard(), "before");
+    }
+
+    ASSERT_TRUE(MovePointer({100, 100}));
+    ASSERT_TRUE(StartPicker({"--no-copy"}));
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
+    const PickerRun run = Finish();
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, CodeOf(DesktopPixel(100, 100)) + '\n');
+    EXPECT_EQ(Clipboard(), "before");
+}
+
+// A wrong --format is a usage error before anything is shown.
+TEST_F(PickMode, AWrongFormatIsAUsageError) {
+    for (const char* format : {"13", "-1", "x"}) {
+        SCOPED_TRACE(format);
+        QProcess picker;
+        picker.setProcessEnvironment(s_desktop->Environment());
+        picker.start(Program(), {"--pick", "--format", QLatin1String(format)});
+        ASSERT_TRUE(picker.waitForFinished(5000));
+        EXPECT_EQ(picker.exitCode(), 2);
+        EXPECT_TRUE(picker.readAllStandardError().contains("--format"));
+        EXPECT_TRUE(picker.readAllStandardOutput().isEmpty());
+    }
+}
+
+} // namespace
+} // namespace korvell::test
