@@ -1,0 +1,164 @@
+// `korvell-color-picker --pick` on a real Wayland desktop: the real program in a headless sway
+// session with the real desktop portal, the pointer and keys going through the compositor, the
+// code read from the program's standard output and from the session's clipboard (wl-paste) after
+// the program has ended.
+
+#include "colour/notations.h"
+#include "sway/program_in_session.h"
+#include "sway/sway_session.h"
+
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace korvell::test {
+namespace {
+
+std::string CodeOf(QRgb pixel) {
+    return BuildNotation(3, SourcesForColour(qRed(pixel), qGreen(pixel), qBlue(pixel)))
+        .value_or(std::string());
+}
+
+// The picker run from a shell in the session, as a shortcut runs it; its standard output, its
+// standard error and its exit status go to files.
+class PickerInSession {
+public:
+    PickerInSession(const SwaySession& session, const ProgramSetup& setup) : m_session(session) {
+        static int count = 0;
+        m_files = session.Folder() + QStringLiteral("/pick-%1").arg(++count);
+        QProcessEnvironment environment = session.ClientEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(setup.platform));
+        const QString program = session.Reachable(QString::fromLatin1(kProgramDir)) +
+                                QStringLiteral("/korvell-color-picker");
+        const QString command =
+            QStringLiteral("'%1' --pick > '%2.out' 2> '%2.err'; echo $? > '%2.rc'")
+                .arg(program, m_files);
+        m_shell = session.Start(QStringLiteral("sh"), {QStringLiteral("-c"), command}, environment,
+                                QStringLiteral("pick-%1").arg(count));
+    }
+
+    // Whether the frozen desktop covers the output.
+    bool Shown() const {
+        for (const SwayView& view : m_session.Views()) {
+            if (view.name == QLatin1String("Pick a Color") &&
+                view.rect == QRect(0, 0, kOutputWidth, kOutputHeight)) {
+                return true;
+            }
+        }
+        return false;
+    }
+    bool Ended() const { return QFile::exists(m_files + QStringLiteral(".rc")); }
+    int ExitStatus() const { return Read(QStringLiteral(".rc")).trimmed().toInt(); }
+    std::string Out() const { return Read(QStringLiteral(".out")).toStdString(); }
+    std::string Err() const { return Read(QStringLiteral(".err")).toStdString(); }
+
+private:
+    QByteArray Read(const QString& suffix) const {
+        QFile file(m_files + suffix);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    const SwaySession& m_session;
+    QString m_files;
+    std::unique_ptr<QProcess> m_shell;
+};
+
+template <SessionPortal portal> class WaylandPick : public ::testing::TestWithParam<ProgramSetup> {
+protected:
+    static void SetUpTestSuite() {
+        s_session = std::make_unique<SwaySession>(SwaySessionOptions{true, portal, false});
+    }
+    static void TearDownTestSuite() { s_session.reset(); }
+    void SetUp() override {
+        ASSERT_TRUE(s_session->Running()) << s_session->Problem().toStdString();
+    }
+    void TearDown() override { s_session->ReleaseButton(); }
+
+    // The clipboard as the program's own kind of client reads it. Sway hands an X client's
+    // clipboard on to Wayland clients only while an X window has the keyboard (the same for
+    // xclip), so the X clipboard is read with xclip.
+    static std::string Clipboard() {
+        if (GetParam().platform != std::string("xcb")) {
+            return s_session->Clipboard().toStdString();
+        }
+        return s_session
+            ->Run(QStringLiteral("xclip"),
+                  {QStringLiteral("-o"), QStringLiteral("-selection"), QStringLiteral("clipboard")})
+            .output.toStdString();
+    }
+
+    bool Click(QPoint at) {
+        if (!s_session->MovePointer(at + QPoint(1, 1)) || !s_session->MovePointer(at)) {
+            return false;
+        }
+        QThread::msleep(100);
+        const bool pressed = s_session->PressButton();
+        QThread::msleep(60);
+        return s_session->ReleaseButton() && pressed;
+    }
+
+    static inline std::unique_ptr<SwaySession> s_session;
+};
+
+using WaylandDesktopPick = WaylandPick<SessionPortal::Full>;
+
+// A click on the frozen desktop picks the exact pixel under the pointer, at the output's edges
+// as well; the code is on standard output and stays on the clipboard after the program ended.
+TEST_P(WaylandDesktopPick, AClickPicksTheExactPixelAndTheClipboardKeepsIt) {
+    for (const QPoint point :
+         {QPoint(640, 400), QPoint(0, 0), QPoint(1279, 799), QPoint(77, 701)}) {
+        SCOPED_TRACE(std::to_string(point.x()) + "," + std::to_string(point.y()));
+        PickerInSession picker(*s_session, GetParam());
+        ASSERT_TRUE(WaitUntil([&] { return picker.Shown() || picker.Ended(); }, 8000))
+            << "no frozen desktop";
+        ASSERT_TRUE(picker.Shown()) << picker.Err();
+        QThread::msleep(300); // the frozen desktop takes the pointer
+        ASSERT_TRUE(Click(point));
+        ASSERT_TRUE(WaitUntil([&] { return picker.Ended(); }, 5000)) << "the picker did not end";
+        const std::string code = CodeOf(DesktopPixel(point.x(), point.y()));
+        EXPECT_EQ(picker.ExitStatus(), 0) << picker.Err();
+        EXPECT_EQ(picker.Out(), code + '\n');
+        EXPECT_EQ(Clipboard(), code) << "the clipboard after the program ended";
+    }
+}
+
+// Escape cancels: nothing printed, exit status 1, the frozen desktop gone.
+TEST_P(WaylandDesktopPick, EscapeCancels) {
+    PickerInSession picker(*s_session, GetParam());
+    ASSERT_TRUE(WaitUntil([&] { return picker.Shown(); }, 8000)) << picker.Err();
+    QThread::msleep(300);
+    ASSERT_TRUE(s_session->Key(QStringLiteral("Escape")));
+    ASSERT_TRUE(WaitUntil([&] { return picker.Ended(); }, 5000));
+    EXPECT_EQ(picker.ExitStatus(), 1);
+    EXPECT_EQ(picker.Out(), "");
+    EXPECT_TRUE(WaitUntil([&] { return !picker.Shown(); }, 2000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WaylandDesktopPick,
+                         ::testing::Values(ProgramSetup{"Wayland", "wayland"},
+                                           ProgramSetup{"Xwayland", "xcb"}),
+                         SetupName);
+
+// The portal's screenshot fails but its colour pick works: the desktop's own picker picks.
+using WaylandDesktopPickWithoutScreenshot = WaylandPick<SessionPortal::ScreenshotFails>;
+
+TEST_P(WaylandDesktopPickWithoutScreenshot, TheDesktopsOwnPickerPicks) {
+    PickerInSession picker(*s_session, GetParam());
+    ASSERT_TRUE(WaitUntil([&] { return s_session->ProcessRunning(QStringLiteral("slurp")); }, 8000))
+        << "the portal's colour pick never started; " << picker.Err();
+    QThread::msleep(500); // slurp's surface goes on the output
+    const QPoint point(1000, 700);
+    ASSERT_TRUE(Click(point));
+    ASSERT_TRUE(WaitUntil([&] { return picker.Ended(); }, 5000)) << "the picker did not end";
+    EXPECT_EQ(picker.ExitStatus(), 0) << picker.Err();
+    EXPECT_EQ(picker.Out(), CodeOf(DesktopPixel(point.x(), point.y())) + '\n');
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WaylandDesktopPickWithoutScreenshot,
+                         ::testing::Values(ProgramSetup{"Wayland", "wayland"}), SetupName);
+
+} // namespace
+} // namespace korvell::test
