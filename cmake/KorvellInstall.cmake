@@ -36,6 +36,8 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/Pallets DESTINATION ${KORVELL_
 # The desktop program and its desktop integration.
 if(TARGET korvell-color-picker)
     korvell_install_program(korvell-color-picker)
+    # Beside the program, which starts it; no link in bin/: it is not for users to run.
+    install(TARGETS korvell-clipboard-keeper RUNTIME DESTINATION ${KORVELL_INSTALL_PROGRAM_DIR})
     install(FILES ${KORVELL_PACKAGING_DIR}/${KORVELL_APP_ID}.desktop
             DESTINATION share/applications)
     install(FILES ${KORVELL_PACKAGING_DIR}/${KORVELL_APP_ID}.metainfo.xml

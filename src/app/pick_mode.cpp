@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCommandLineParser>
+#include <QFile>
 #include <QTimer>
 
 #include <cerrno>
@@ -14,6 +15,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
+#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -138,6 +141,55 @@ void BecomeClipboardKeeper() {
     ::setsid();
 }
 
+// Hands the X clipboard to the small keeper program beside this one, which keeps it once this
+// process has ended; true once the keeper has it.
+bool HandClipboardToKeeper(const QString& text) {
+    const QByteArray keeper =
+        QFile::encodeName(QCoreApplication::applicationDirPath() + "/korvell-clipboard-keeper");
+    int input[2];
+    int answer[2];
+    if (::pipe2(input, O_CLOEXEC) != 0) {
+        return false;
+    }
+    if (::pipe2(answer, O_CLOEXEC) != 0) {
+        ::close(input[0]);
+        ::close(input[1]);
+        return false;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, answer[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID); // not ended with the terminal
+    char* const arguments[] = {const_cast<char*>(keeper.constData()), nullptr};
+    pid_t pid = 0;
+    const int spawned =
+        ::posix_spawn(&pid, keeper.constData(), &actions, &attributes, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(input[0]);
+    ::close(answer[1]);
+    if (spawned == 0) {
+        WriteAll(input[1], text.toStdString());
+    }
+    ::close(input[1]);
+    std::string reply;
+    pollfd ready{answer[0], POLLIN, 0};
+    while (spawned == 0 && ::poll(&ready, 1, 3000) > 0) {
+        char buffer[64];
+        const ssize_t n = ::read(answer[0], buffer, sizeof buffer);
+        if (n <= 0) {
+            break;
+        }
+        reply.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(answer[0]);
+    return reply == "owned\n";
+}
+
 // The picker itself: the Qt program, in the process that will keep the clipboard afterwards.
 int RunPicker(int argc, char** argv, const PickOptions& options, int outcomeFd) {
     QApplication app(argc, argv);
@@ -152,6 +204,12 @@ int RunPicker(int argc, char** argv, const PickOptions& options, int outcomeFd) 
     const auto finish = [&](const Outcome& outcome) {
         SendOutcome(outcomeFd, outcome);
         session->deleteLater(); // the frozen desktop's memory goes with it
+        // On X the small keeper takes the clipboard over; elsewhere (a Wayland desktop lets only
+        // a client with a window set it) this process keeps it.
+        if (keepClipboard && QGuiApplication::platformName() == QLatin1String("xcb") &&
+            HandClipboardToKeeper(QString::fromStdString(outcome.out))) {
+            keepClipboard = false;
+        }
         if (!keepClipboard) {
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
             return;

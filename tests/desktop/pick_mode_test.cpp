@@ -105,6 +105,19 @@ protected:
         return run;
     }
 
+    // Whether the small clipboard keeper runs, and no picker is left over.
+    static bool OnlyTheKeeperIsLeft() {
+        const auto running = [](const QString& program) {
+            QProcess pgrep;
+            pgrep.start(QStringLiteral("pgrep"),
+                        {QStringLiteral("-f"), QString::fromLatin1(kProgramDir) + '/' + program});
+            pgrep.waitForFinished(5000);
+            return pgrep.exitCode() == 0;
+        };
+        return running(QStringLiteral("korvell-clipboard-keeper")) &&
+               !running(QStringLiteral("korvell-color-picker --pick"));
+    }
+
     static inline std::unique_ptr<TwoMonitorXvfb> s_desktop;
     static inline std::unique_ptr<RootPattern> s_pattern;
     static inline QString s_problem;
@@ -141,7 +154,11 @@ TEST_F(PickMode, AClickPicksTheExactPixelOnEveryMonitor) {
             EXPECT_EQ(Clipboard(), code) << "the clipboard after the program ended";
         }
     }
+    // What keeps the clipboard is the small keeper, and it ends once another program takes it.
+    EXPECT_TRUE(WaitFor([] { return OnlyTheKeeperIsLeft(); }, 3000));
     TakeClipboard(QStringLiteral("something else"));
+    EXPECT_EQ(Clipboard(), "something else");
+    EXPECT_TRUE(WaitFor([] { return !OnlyTheKeeperIsLeft(); }, 3000));
 }
 
 // The arrow keys move the pick point one device pixel (ten with Shift), Enter picks; --format
