@@ -1,0 +1,213 @@
+// The pick from anywhere (korvell-color-picker --pick), on the X server named by DISPLAY (for
+// example a private Xvfb with one 1920x1080 screen, or a 4480x1440 one made into a 2560x1440 and
+// a 1920x1080 monitor with xrandr --setmonitor):
+//   - exec to the frozen desktop mapped on every monitor, against exec to a bare Qt window
+//     mapped, with the resident memory of each once shown (the picker: its picking process, and
+//     the small process that waits for it);
+//   - the magnifier's update after a pointer move (the move and the repaint of what changed), at
+//     each enlargement, in process CPU time;
+//   - the clipboard keeper that stays after a pick: its resident memory and the processor time
+//     it uses while it waits.
+// Run with --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true for medians.
+
+#include "process_watch.h"
+#include "ui/pick/magnifier.h"
+#include "ui/pick/pick_overlay.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <benchmark/benchmark.h>
+#include <xcb/randr.h>
+
+#include <fcntl.h>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace korvell::bench;
+
+// The widths of the X server's monitors, as the picker covers them.
+std::multiset<int> MonitorWidths() {
+    std::multiset<int> widths;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection) == 0) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        xcb_randr_get_monitors_reply_t* monitors = xcb_randr_get_monitors_reply(
+            connection, xcb_randr_get_monitors(connection, root, 1), nullptr);
+        if (monitors != nullptr) {
+            for (auto it = xcb_randr_get_monitors_monitors_iterator(monitors); it.rem > 0;
+                 xcb_randr_monitor_info_next(&it)) {
+                widths.insert(it.data->width);
+            }
+            std::free(monitors);
+        }
+    }
+    xcb_disconnect(connection);
+    return widths;
+}
+
+// The first child of a process (the picker's picking process), or 0.
+pid_t ChildOf(pid_t pid) {
+    std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
+                           "/children");
+    pid_t child = 0;
+    children >> child;
+    return child;
+}
+
+void BM_BareQtWindow(benchmark::State& state) {
+    for (auto _ : state) {
+        MapWatcher watcher;
+        if (!watcher.Ok()) {
+            state.SkipWithError("no X server: set DISPLAY");
+            return;
+        }
+        const Clock::time_point start = Clock::now();
+        const pid_t pid = Start(KORVELL_BARE_WINDOW);
+        if (!watcher.WaitForMap(744, std::chrono::seconds(30))) {
+            Stop(pid);
+            state.SkipWithError("the window was never mapped");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        ::usleep(300 * 1000);
+        state.counters["rss_MiB"] = ResidentMiB(pid).value_or(0.0);
+        Stop(pid);
+    }
+}
+
+void BM_PickFrozenDesktop(benchmark::State& state) {
+    const std::multiset<int> widths = MonitorWidths();
+    for (auto _ : state) {
+        MapWatcher watcher;
+        if (!watcher.Ok() || widths.empty()) {
+            state.SkipWithError("no X server with monitors: set DISPLAY");
+            return;
+        }
+        const Clock::time_point start = Clock::now();
+        const pid_t pid = Start(KORVELL_PROGRAM, {"--pick", "--no-copy"});
+        if (!watcher.WaitForMaps(widths, std::chrono::seconds(30))) {
+            Stop(ChildOf(pid));
+            Stop(pid);
+            state.SkipWithError("the frozen desktop was never mapped on every monitor");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        ::usleep(300 * 1000);
+        const pid_t picker = ChildOf(pid);
+        state.counters["rss_MiB"] = ResidentMiB(picker).value_or(0.0);
+        state.counters["waiting_rss_MiB"] = ResidentMiB(pid).value_or(0.0);
+        Stop(picker);
+        Stop(pid);
+    }
+}
+
+// Processor time a process has used so far, in clock ticks.
+long CpuTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long utime = 0;
+    long stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) {
+            utime = std::stol(field);
+        } else if (i == 15) {
+            stime = std::stol(field);
+        }
+    }
+    return utime + stime;
+}
+
+void BM_ClipboardKeeper(benchmark::State& state) {
+    for (auto _ : state) {
+        int input[2];
+        int answer[2];
+        if (::pipe(input) != 0 || ::pipe(answer) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const Clock::time_point start = Clock::now();
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(input[0], STDIN_FILENO);
+            ::dup2(answer[1], STDOUT_FILENO);
+            ::close(input[1]);
+            ::close(answer[0]);
+            ::execl(KORVELL_KEEPER, KORVELL_KEEPER, static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(input[0]);
+        ::close(answer[1]);
+        const char code[] = "#12AB9F";
+        (void)!::write(input[1], code, sizeof code - 1);
+        ::close(input[1]);
+        char reply[16] = {};
+        const bool owned = ::read(answer[0], reply, sizeof reply - 1) > 0 &&
+                           std::string(reply) == "owned\n";
+        ::close(answer[0]);
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (!owned) {
+            Stop(pid);
+            state.SkipWithError("the keeper did not take the clipboard");
+            return;
+        }
+        const long before = CpuTicks(pid);
+        ::sleep(2);
+        state.counters["rss_MiB"] = ResidentMiB(pid).value_or(0.0);
+        state.counters["cpu_ticks_in_2s"] = static_cast<double>(CpuTicks(pid) - before);
+        Stop(pid);
+    }
+}
+
+// The magnifier follows a pointer moving one pixel at a time across a display: each step moves
+// it and repaints what changed (its old and new place), as a pointer move does.
+void BM_MagnifierUpdate(benchmark::State& state) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize size = screen->geometry().size() * screen->devicePixelRatio();
+    QImage desktop(size, QImage::Format_RGB32);
+    for (int y = 0; y < desktop.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(desktop.scanLine(y));
+        for (int x = 0; x < desktop.width(); ++x) {
+            line[x] = qRgb(x & 255, y & 255, (x ^ y) & 255);
+        }
+    }
+    korvell::Magnifier magnifier;
+    magnifier.Step(static_cast<int>(state.range(0)) - korvell::Magnifier::kDefaultLevel);
+    korvell::PickOverlay overlay(desktop, desktop.rect(), screen, magnifier);
+    overlay.showFullScreen();
+    QApplication::processEvents();
+    QPoint pixel(100, 300);
+    for (auto _ : state) {
+        pixel.rx() = pixel.x() < size.width() - 200 ? pixel.x() + 1 : 100;
+        overlay.ShowMagnifier(korvell::PickOverlay::Target{
+            overlay.LocalPoint(pixel), pixel, QStringLiteral("#123456"), QColor(desktop.pixel(pixel))});
+        overlay.repaint(overlay.MagnifierRect().adjusted(-40, -40, 40, 40));
+    }
+    state.counters["cell_px"] = magnifier.CellSize();
+}
+
+BENCHMARK(BM_BareQtWindow)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickFrozenDesktop)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClipboardKeeper)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MagnifierUpdate)
+    ->DenseRange(0, static_cast<int>(korvell::Magnifier::kCellSizes.size()) - 1)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
