@@ -91,10 +91,16 @@ check_layout() {
         cmp -s "$sourceDir/packaging/$appId.desktop" "$desktop" || fail "desktop entry missing"
         cmp -s "$sourceDir/packaging/$appId.metainfo.xml" "$metainfo" || fail "metainfo missing"
 
-        # The entry starts a program that is installed, under the icon name the icons carry.
+        # The entry and each of its actions start a program that is installed, under the icon
+        # name the icons carry.
         local exec icon
-        exec=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
-        [ -n "$exec" ] && [ -x "$root/bin/$exec" ] || fail "Exec '$exec' is not installed in bin/"
+        [ -n "$(sed -n 's/^Exec=//p' "$desktop")" ] || fail "the desktop entry has no Exec"
+        for exec in $(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop"); do
+            [ -x "$root/bin/$exec" ] || fail "Exec '$exec' is not installed in bin/"
+        done
+        # The pick hands the clipboard to the keeper, which it finds beside itself.
+        [ -x "$root/lib/korvell-color-picker/korvell-clipboard-keeper" ] ||
+            fail "the clipboard keeper is not installed beside the program"
         icon=$(sed -n 's/^Icon=//p' "$desktop")
         [ "$icon" = "$appId" ] || fail "Icon is '$icon', not $appId"
         grep -q "<launchable type=\"desktop-id\">$appId.desktop</launchable>" "$metainfo" ||
