@@ -42,6 +42,25 @@ QRect Magnifier::Place(QPoint pointer, const QRect& area) const {
     return {QPoint(left, top), size};
 }
 
+// The grid over the cells, drawn once for each enlargement: a translucent line costs the raster
+// engine about 70 us, a whole grid several milliseconds, one picture drawn over the cells 20 us.
+const QImage& Magnifier::Grid() const {
+    const int cells = Cells();
+    const int cell = CellSize();
+    if (m_gridCell != cell) {
+        m_grid = QImage(cells * cell, cells * cell, QImage::Format_ARGB32_Premultiplied);
+        m_grid.fill(Qt::transparent);
+        const QColor line(128, 128, 128, 90);
+        QPainter painter(&m_grid);
+        for (int i = 1; i < cells; ++i) {
+            painter.fillRect(QRect(i * cell, 0, 1, m_grid.height()), line);
+            painter.fillRect(QRect(0, i * cell, m_grid.width(), 1), line);
+        }
+        m_gridCell = cell;
+    }
+    return m_grid;
+}
+
 void Magnifier::Paint(QPainter& painter, const QRect& box, const QImage& desktop, QPoint centre,
                       const QString& code, QColor colour) const {
     const int cells = Cells();
@@ -65,13 +84,7 @@ void Magnifier::Paint(QPainter& painter, const QRect& box, const QImage& desktop
     }
     // The grid, faint enough not to change how the colours look.
     if (cell >= 6) {
-        painter.setPen(QColor(128, 128, 128, 90));
-        for (int i = 1; i < cells; ++i) {
-            painter.drawLine(square.left() + i * cell, square.top(), square.left() + i * cell,
-                             square.bottom());
-            painter.drawLine(square.left(), square.top() + i * cell, square.right(),
-                             square.top() + i * cell);
-        }
+        painter.drawImage(square.topLeft(), Grid());
     }
     // The centre pixel, outlined in black and white so that it shows on any colour.
     const QRect middle(square.left() + half * cell, square.top() + half * cell, cell, cell);

@@ -44,7 +44,11 @@ public:
                const QString& code, QColor colour) const;
 
 private:
+    const QImage& Grid() const;
+
     int m_level = kDefaultLevel;
+    mutable QImage m_grid; // the grid of the enlargement m_gridCell
+    mutable int m_gridCell = 0;
 };
 
 } // namespace korvell

@@ -25,20 +25,29 @@ QPointF PickOverlay::LocalPoint(QPoint desktopPixel) const {
 
 void PickOverlay::ShowMagnifier(std::optional<Target> target) {
     const QRect before = m_box;
-    m_target = std::move(target);
-    m_box = m_target ? m_magnifier.Place(m_target->local.toPoint(), rect()) : QRect();
+    m_box = target ? m_magnifier.Place(target->local.toPoint(), rect()) : QRect();
+    if (target) {
+        // Drawn once here, into a picture of its own, and only copied when the window paints.
+        const qreal ratio = devicePixelRatioF();
+        if (m_lens.size() != m_box.size() * ratio) {
+            m_lens = QImage(m_box.size() * ratio, QImage::Format_RGB32);
+            m_lens.setDevicePixelRatio(ratio);
+        }
+        QPainter painter(&m_lens);
+        m_magnifier.Paint(painter, QRect(QPoint(), m_box.size()), m_desktop, target->centre,
+                          target->code, target->colour);
+    }
     // The old place shows the desktop again, the new one the magnifier.
     update(before.united(m_box));
 }
 
 void PickOverlay::paintEvent(QPaintEvent* event) {
     CaptureOverlay::paintEvent(event);
-    if (!m_target || !event->rect().intersects(m_box)) {
+    if (m_box.isEmpty() || !event->rect().intersects(m_box)) {
         return;
     }
     QPainter painter(this);
-    m_magnifier.Paint(painter, m_box, m_desktop, m_target->centre, m_target->code,
-                      m_target->colour);
+    painter.drawImage(m_box.topLeft(), m_lens);
 }
 
 } // namespace korvell

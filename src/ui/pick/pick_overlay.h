@@ -42,8 +42,8 @@ protected:
 private:
     const QImage m_desktop; // shared with the session's picture, not copied
     const Magnifier& m_magnifier;
-    std::optional<Target> m_target;
-    QRect m_box;
+    QRect m_box;   // where the magnifier is; empty while it is not shown
+    QImage m_lens; // the magnifier as drawn for its place
 };
 
 } // namespace korvell

@@ -48,7 +48,7 @@ QString PickSession::CodeOf(QColor colour) const {
     return QString::fromStdString(code.value_or(std::string()));
 }
 
-void PickSession::Start() {
+void PickSession::Start(const QImage& readAtStart) {
     if (!m_screen.CanReadScreen()) {
         m_finished = true;
         emit Failed(QString::fromUtf8(kScreenUnreadable));
@@ -60,8 +60,10 @@ void PickSession::Start() {
     }
     // A live screen is read once: what the user picks from is what was there at the start.
     const QRect desktop = m_screen.DesktopRect();
-    QImage picture(desktop.size(), QImage::Format_RGB32);
-    if (desktop.isEmpty() || !m_screen.StretchCopy(desktop, picture)) {
+    const bool readBefore = !readAtStart.isNull() && desktop.topLeft() == QPoint() &&
+                            readAtStart.rect().contains(QRect(QPoint(), desktop.size()));
+    QImage picture = readBefore ? readAtStart : QImage(desktop.size(), QImage::Format_RGB32);
+    if (desktop.isEmpty() || (!readBefore && !m_screen.StretchCopy(desktop, picture))) {
         m_finished = true;
         emit Failed(QString::fromUtf8(kScreenUnreadable));
         return;

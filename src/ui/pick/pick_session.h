@@ -34,7 +34,9 @@ public:
     PickSession(ScreenSource& screen, int notation, QObject* parent = nullptr);
     ~PickSession() override;
 
-    void Start();
+    // `readAtStart`: the desktop as a live screen was read just before (its pixel (0, 0) the
+    // screen's), used where it covers the whole desktop; null to read it here.
+    void Start(const QImage& readAtStart = QImage());
 
     // The frozen desktop's windows while they are shown.
     std::vector<PickOverlay*> Overlays() const;
