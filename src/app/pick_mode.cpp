@@ -1,6 +1,7 @@
 #include "app/pick_mode.h"
 
 #include "platform/desktop.h"
+#include "platform/x11/x11_screen_source.h"
 #include "ui/pick/pick_session.h"
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <future>
 #include <malloc.h>
 #include <poll.h>
 #include <spawn.h>
@@ -190,8 +192,32 @@ bool HandClipboardToKeeper(const QString& text) {
     return reply == "owned\n";
 }
 
+// On a plain X session the screen is read while Qt starts (the two take about as long): the
+// root window, which with no Qt yet stands for the whole desktop. Elsewhere nothing is read.
+std::future<QImage> ReadX11DesktopEarly(const PickOptions& options) {
+    const ScreenSourceChoice choice = ScreenSourceChoiceOf(options.screenSource);
+    const bool x11 =
+        choice == ScreenSourceChoice::X11 ||
+        (choice == ScreenSourceChoice::Automatic &&
+         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && !qEnvironmentVariableIsEmpty("DISPLAY"));
+    if (!x11) {
+        return {};
+    }
+    return std::async(std::launch::async, [] {
+        const std::unique_ptr<ScreenSource> screen = CreateX11ScreenSource();
+        const QRect desktop = screen->DesktopRect();
+        QImage picture(desktop.size(), QImage::Format_RGB32);
+        if (!screen->CanReadScreen() || desktop.isEmpty() || desktop.topLeft() != QPoint() ||
+            !screen->StretchCopy(desktop, picture)) {
+            return QImage();
+        }
+        return picture;
+    });
+}
+
 // The picker itself: the Qt program, in the process that will keep the clipboard afterwards.
 int RunPicker(int argc, char** argv, const PickOptions& options, int outcomeFd) {
+    std::future<QImage> early = ReadX11DesktopEarly(options);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvell-color-picker"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.korvell.ColorPicker"));
@@ -236,7 +262,8 @@ int RunPicker(int argc, char** argv, const PickOptions& options, int outcomeFd) 
                              QCoreApplication::quit();
                          }
                      });
-    QTimer::singleShot(0, session, &PickSession::Start);
+    QTimer::singleShot(
+        0, session, [session, &early] { session->Start(early.valid() ? early.get() : QImage()); });
     return QApplication::exec();
 }
 

@@ -29,6 +29,39 @@ bool ComposeSource(const QRect& source, const QList<QRect>& screens,
     return true;
 }
 
+bool ComposeSource(const QRect& source, const QList<QRect>& screens, QImage& sameSize,
+                   const ScreenPartReader& read) {
+    if (source.isEmpty() || sameSize.size() != source.size() ||
+        std::int64_t{source.width()} * source.height() > kMaxStretchSourcePixels) {
+        return false;
+    }
+    if (sameSize.format() != QImage::Format_RGB32) {
+        sameSize = QImage(source.size(), QImage::Format_RGB32);
+    }
+    sameSize.fill(kOpaqueBlack);
+    auto* bits = reinterpret_cast<std::uint32_t*>(sameSize.bits());
+    const std::int64_t stride = sameSize.bytesPerLine() / 4;
+    for (const QRect& screen : screens) {
+        const QRect part = source.intersected(screen);
+        if (part.isEmpty()) {
+            continue;
+        }
+        std::uint32_t* topLeft =
+            bits + (part.top() - source.top()) * stride + (part.left() - source.left());
+        if (!read(part, topLeft, stride)) {
+            return false;
+        }
+        // What a display gives has an undefined pad byte where 32-bit RGB wants it opaque.
+        for (int y = 0; y < part.height(); ++y) {
+            std::uint32_t* row = topLeft + y * stride;
+            for (int x = 0; x < part.width(); ++x) {
+                row[x] |= kOpaqueBlack;
+            }
+        }
+    }
+    return true;
+}
+
 void StretchNearest(const std::uint32_t* source, int sourceWidth, int sourceHeight,
                     QImage& destination) {
     if (destination.isNull() || sourceWidth <= 0 || sourceHeight <= 0)

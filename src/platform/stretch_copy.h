@@ -31,6 +31,10 @@ using ScreenPartReader =
 // False when the rectangle is empty or too large, or a read fails.
 bool ComposeSource(const QRect& source, const QList<QRect>& screens,
                    std::vector<std::uint32_t>& buffer, const ScreenPartReader& read);
+// The same straight into an image of the source's own size (a copy at scale 1, such as the whole
+// desktop read at once): no buffer between, no stretching. The image becomes 32-bit opaque.
+bool ComposeSource(const QRect& source, const QList<QRect>& screens, QImage& sameSize,
+                   const ScreenPartReader& read);
 
 // Stretches `sourceWidth` x `sourceHeight` pixels (row-major, 0xAARRGGBB) over the whole of
 // `destination` by nearest neighbour, separately in x and y. The destination becomes a 32-bit

@@ -69,6 +69,40 @@ std::optional<QImage> StretchedCopy(const QImage& desktop, const QList<QRect>& s
 
 const QList<QRect> kOneScreen = {QRect(0, 0, 40, 30)};
 
+// The copy at scale 1 goes straight into the image; it must equal the stretched copy of the same
+// rectangle, black where no display is, every pixel opaque whatever pad byte the display gave.
+TEST(StretchCopyTest, CopyAtScaleOneGoesStraightIntoTheImage) {
+    QImage desktop = NumberedDesktop(40, 30);
+    // A display's undefined pad byte.
+    for (int y = 0; y < desktop.height(); ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(desktop.scanLine(y));
+        for (int x = 0; x < desktop.width(); ++x) {
+            row[x] &= 0x00FFFFFFu;
+        }
+    }
+    const QList<QRect> screens = {QRect(0, 0, 20, 30), QRect(20, 0, 20, 10)};
+    const QRect source(15, 5, 10, 10);
+    const auto read = [&desktop](const QRect& part, std::uint32_t* topLeft, std::int64_t stride) {
+        for (int y = 0; y < part.height(); ++y) {
+            for (int x = 0; x < part.width(); ++x) {
+                topLeft[y * stride + x] = reinterpret_cast<const std::uint32_t*>(
+                    desktop.constScanLine(part.top() + y))[part.left() + x];
+            }
+        }
+        return true;
+    };
+    QImage direct(source.size(), QImage::Format_RGB32);
+    ASSERT_TRUE(ComposeSource(source, screens, direct, read));
+    const auto stretched = StretchedCopy(desktop, screens, source, Destination(10, 10));
+    ASSERT_TRUE(stretched);
+    EXPECT_EQ(direct, *stretched);
+    EXPECT_EQ(reinterpret_cast<const std::uint32_t*>(direct.constScanLine(0))[0], 0xFF0F0507u)
+        << "(15, 5), opaque";
+    EXPECT_EQ(direct.pixel(9, 9), qRgb(0, 0, 0)) << "(24, 14): below the short display";
+    QImage wrongSize(9, 10, QImage::Format_RGB32);
+    EXPECT_FALSE(ComposeSource(source, screens, wrongSize, read));
+}
+
 TEST(StretchCopyTest, StretchesEachPixelByNearestNeighbour) {
     const auto copy =
         StretchedCopy(NumberedDesktop(40, 30), kOneScreen, QRect(10, 20, 4, 2), Destination(8, 6));

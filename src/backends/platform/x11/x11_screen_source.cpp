@@ -10,7 +10,10 @@
 #include <QWindow>
 #include <QtMath>
 
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <xcb/randr.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -184,6 +187,9 @@ public:
         const auto read = [this](const QRect& part, std::uint32_t* topLeft, std::int64_t stride) {
             return ReadRoot(part, topLeft, stride);
         };
+        if (destination.size() == source.size()) {
+            return ComposeSource(source, Screens(), destination, read);
+        }
         if (!ComposeSource(source, Screens(), m_buffer, read))
             return false;
         StretchNearest(m_buffer.data(), source.width(), source.height(), destination);
@@ -266,6 +272,10 @@ private:
     }
 
     bool ReadRoot(const QRect& part, std::uint32_t* topLeft, std::int64_t stride) {
+        if (std::int64_t{part.width()} * part.height() >= kSharedReadPixels &&
+            ReadRootShared(part, topLeft, stride)) {
+            return true;
+        }
         const auto cookie =
             xcb_get_image(m_connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, m_root,
                           static_cast<std::int16_t>(part.x()), static_cast<std::int16_t>(part.y()),
@@ -287,7 +297,61 @@ private:
         return true;
     }
 
+    // A large read (a whole display) through a shared memory segment where the server offers
+    // MIT-SHM: over the socket a full-HD screen takes about ten times as long. A remote server
+    // refuses the segment, and the socket does it then.
+    bool ReadRootShared(const QRect& part, std::uint32_t* topLeft, std::int64_t stride) {
+        xcb_connection_t* connection = m_connection.get();
+        if (!m_sharedChecked) {
+            m_sharedChecked = true;
+            const Reply<xcb_shm_query_version_reply_t> version(xcb_shm_query_version_reply(
+                connection, xcb_shm_query_version(connection), nullptr));
+            m_shared = version != nullptr;
+        }
+        if (!m_shared) {
+            return false;
+        }
+        const std::int64_t rowBytes = std::int64_t{part.width()} * 4;
+        const auto bytes = static_cast<std::size_t>(rowBytes * part.height());
+        const int id = ::shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (id < 0) {
+            return false;
+        }
+        void* memory = ::shmat(id, nullptr, 0);
+        const xcb_shm_seg_t segment = xcb_generate_id(connection);
+        const xcb_void_cookie_t attach = xcb_shm_attach_checked(connection, segment, id, 0);
+        std::free(xcb_request_check(connection, attach)); // the server has it attached, or not
+        ::shmctl(id, IPC_RMID, nullptr);                  // freed once both sides let go
+        if (memory == reinterpret_cast<void*>(-1)) {
+            xcb_shm_detach(connection, segment);
+            return false;
+        }
+        const auto cookie = xcb_shm_get_image(
+            connection, m_root, static_cast<std::int16_t>(part.x()),
+            static_cast<std::int16_t>(part.y()), static_cast<std::uint16_t>(part.width()),
+            static_cast<std::uint16_t>(part.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0);
+        const Reply<xcb_shm_get_image_reply_t> reply(
+            xcb_shm_get_image_reply(connection, cookie, nullptr));
+        if (reply) {
+            const auto* data = static_cast<const std::uint8_t*>(memory);
+            for (int y = 0; y < part.height(); ++y) {
+                std::memcpy(topLeft + y * stride, data + y * rowBytes,
+                            static_cast<std::size_t>(rowBytes));
+            }
+        } else {
+            m_shared = false; // refused once (a remote server): not tried again
+        }
+        xcb_shm_detach(connection, segment);
+        xcb_flush(connection);
+        ::shmdt(memory);
+        return reply != nullptr;
+    }
+
+    static constexpr std::int64_t kSharedReadPixels = 256 * 256;
+
     Connection m_connection;
+    bool m_sharedChecked = false;
+    bool m_shared = false;
     xcb_screen_t* m_screen = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
     bool m_rgb32 = false;
