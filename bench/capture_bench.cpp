@@ -56,8 +56,9 @@ bool Tick(QImage& image, std::int16_t zoom, ScreenSource& screen = Screen()) {
     const QPoint pointer = screen.PointerPosition();
     image.fill(0xFFD4D0C8u); // the container's clear: back colour, no picture
     const auto rect = CaptureSourceRect(zoom, pointer.x(), pointer.y());
-    if (!rect)
+    if (!rect) {
         return false;
+    }
     return screen.StretchCopy(QRect(rect->x, rect->y, rect->width, rect->height), image);
 }
 
@@ -103,8 +104,9 @@ void BM_CaptureResidentMemory(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 1; i <= 10000; ++i) {
             Tick(image, 300);
-            if (i == 100)
+            if (i == 100) {
                 after100 = ResidentKiB();
+            }
         }
         after10000 = ResidentKiB();
     }

@@ -150,8 +150,8 @@ void BM_ClipboardKeeper(benchmark::State& state) {
         (void)!::write(input[1], code, sizeof code - 1);
         ::close(input[1]);
         char reply[16] = {};
-        const bool owned = ::read(answer[0], reply, sizeof reply - 1) > 0 &&
-                           std::string(reply) == "owned\n";
+        const bool owned =
+            ::read(answer[0], reply, sizeof reply - 1) > 0 && std::string(reply) == "owned\n";
         ::close(answer[0]);
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         if (!owned) {
@@ -187,8 +187,9 @@ void BM_MagnifierUpdate(benchmark::State& state) {
     QPoint pixel(100, 300);
     for (auto _ : state) {
         pixel.rx() = pixel.x() < size.width() - 200 ? pixel.x() + 1 : 100;
-        overlay.ShowMagnifier(korvell::PickOverlay::Target{
-            overlay.LocalPoint(pixel), pixel, QStringLiteral("#123456"), QColor(desktop.pixel(pixel))});
+        overlay.ShowMagnifier(korvell::PickOverlay::Target{overlay.LocalPoint(pixel), pixel,
+                                                           QStringLiteral("#123456"),
+                                                           QColor(desktop.pixel(pixel))});
         overlay.repaint(overlay.MagnifierRect().adjusted(-40, -40, 40, 40));
     }
     state.counters["cell_px"] = magnifier.CellSize();

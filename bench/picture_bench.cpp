@@ -129,8 +129,7 @@ void BM_Load_Container_Jpeg4000x3000(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(picture->constBits());
     }
-    ReportPeakMemory(state,
-                     [&] { benchmark::DoNotOptimize(LoadContainerPicture(path)); });
+    ReportPeakMemory(state, [&] { benchmark::DoNotOptimize(LoadContainerPicture(path)); });
 }
 BENCHMARK(BM_Load_Container_Jpeg4000x3000)->Unit(benchmark::kMillisecond);
 

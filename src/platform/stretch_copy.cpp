@@ -10,21 +10,25 @@ constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
 
 bool ComposeSource(const QRect& source, const QList<QRect>& screens,
                    std::vector<std::uint32_t>& buffer, const ScreenPartReader& read) {
-    if (source.width() <= 0 || source.height() <= 0)
+    if (source.width() <= 0 || source.height() <= 0) {
         return false;
+    }
     const std::int64_t width = source.width();
     const std::int64_t count = width * source.height();
-    if (count > kMaxStretchSourcePixels)
+    if (count > kMaxStretchSourcePixels) {
         return false;
+    }
     buffer.assign(static_cast<std::size_t>(count), kOpaqueBlack);
     for (const QRect& screen : screens) {
         const QRect part = source.intersected(screen);
-        if (part.isEmpty())
+        if (part.isEmpty()) {
             continue;
+        }
         std::uint32_t* topLeft =
             buffer.data() + (part.top() - source.top()) * width + (part.left() - source.left());
-        if (!read(part, topLeft, width))
+        if (!read(part, topLeft, width)) {
             return false;
+        }
     }
     return true;
 }
@@ -64,16 +68,19 @@ bool ComposeSource(const QRect& source, const QList<QRect>& screens, QImage& sam
 
 void StretchNearest(const std::uint32_t* source, int sourceWidth, int sourceHeight,
                     QImage& destination) {
-    if (destination.isNull() || sourceWidth <= 0 || sourceHeight <= 0)
+    if (destination.isNull() || sourceWidth <= 0 || sourceHeight <= 0) {
         return;
+    }
     if (destination.format() != QImage::Format_RGB32 &&
-        destination.format() != QImage::Format_ARGB32)
+        destination.format() != QImage::Format_ARGB32) {
         destination.convertTo(QImage::Format_RGB32);
+    }
     const int width = destination.width();
     const int height = destination.height();
     std::vector<int> columns(static_cast<std::size_t>(width));
-    for (int x = 0; x < width; ++x)
+    for (int x = 0; x < width; ++x) {
         columns[static_cast<std::size_t>(x)] = NearestSourceIndex(x, width, sourceWidth);
+    }
     int previousRow = -1;
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<std::uint32_t*>(destination.scanLine(y));
@@ -87,8 +94,9 @@ void StretchNearest(const std::uint32_t* source, int sourceWidth, int sourceHeig
         }
         previousRow = row;
         const std::uint32_t* sourceLine = source + static_cast<std::int64_t>(row) * sourceWidth;
-        for (int x = 0; x < width; ++x)
+        for (int x = 0; x < width; ++x) {
             line[x] = sourceLine[columns[static_cast<std::size_t>(x)]] | kOpaqueBlack;
+        }
     }
 }
 

@@ -13,16 +13,18 @@ namespace {
 // The custom colour slots every colour dialog starts with: greys 0, 15, 30, ... 225.
 std::array<PackedColor, 16> GreyCustomColours() {
     std::array<PackedColor, 16> greys{};
-    for (int i = 0; i < 16; ++i)
+    for (int i = 0; i < 16; ++i) {
         greys[i] = ComposeColor(15 * i, 15 * i, 15 * i);
+    }
     return greys;
 }
 
 // The dialog writes the path and a NUL over a buffer of blanks; the buffer is then trimmed and
 // cut before its NUL. A path too long for the buffer fails the dialog (nullopt).
 std::optional<std::string> FileNameFromBuffer(const QString& path) {
-    if (path.size() > CDialog::MaxFileNameLength)
+    if (path.size() > CDialog::MaxFileNameLength) {
         return std::nullopt;
+    }
     QString buffer = path;
     if (buffer.size() < CDialog::MaxFileNameLength) {
         buffer += QChar(u'\0');
@@ -30,14 +32,17 @@ std::optional<std::string> FileNameFromBuffer(const QString& path) {
     }
     qsizetype first = 0;
     qsizetype last = buffer.size();
-    while (first < last && buffer.at(first) == u' ')
+    while (first < last && buffer.at(first) == u' ') {
         ++first;
-    while (last > first && buffer.at(last - 1) == u' ')
+    }
+    while (last > first && buffer.at(last - 1) == u' ') {
         --last;
+    }
     buffer = buffer.mid(first, last - first);
     const qsizetype nul = buffer.indexOf(QChar(u'\0'));
-    if (nul >= 0)
+    if (nul >= 0) {
         buffer.truncate(nul);
+    }
     return buffer.toStdString();
 }
 
@@ -46,8 +51,9 @@ QString PatternsForQt(QString pattern) {
     QStringList globs = pattern.split(u' ', Qt::SkipEmptyParts);
     // "*.*" means every file here, as it does on the desktop the program came from.
     for (QString& glob : globs) {
-        if (glob == QStringLiteral("*.*"))
+        if (glob == QStringLiteral("*.*")) {
             glob = QStringLiteral("*");
+        }
     }
     return globs.join(u' ');
 }
@@ -58,8 +64,9 @@ QStringList QtNameFilters(const std::string& filter) {
     const QStringList items = QString::fromStdString(filter).split(QChar(u'\0'));
     QStringList filters;
     for (qsizetype i = 0; i + 1 < items.size(); i += 2) {
-        if (items.at(i).isEmpty() && items.at(i + 1).isEmpty())
+        if (items.at(i).isEmpty() && items.at(i + 1).isEmpty()) {
             break; // the list ends with an empty item
+        }
         filters << QStringLiteral("%1 (%2)").arg(items.at(i), PatternsForQt(items.at(i + 1)));
     }
     return filters;
@@ -77,10 +84,11 @@ void CDialog::ShowColor() {
     const ColourDialogAnswer answer = m_runner.RunColourDialog(request);
     m_customColours = answer.customColours;
 
-    if (answer.confirmed)
+    if (answer.confirmed) {
         m_colour = answer.colour & 0x00FFFFFF;
-    else
+    } else {
         m_cancelError = true;
+    }
 }
 
 void CDialog::ShowSave() {
@@ -96,8 +104,9 @@ void CDialog::ShowFile(bool save) {
         m_fileName.clear();
         return;
     }
-    if (save)
+    if (save) {
         m_requestFilterIndex = m_filterIndex;
+    }
 
     FileDialogRequest request;
     request.owner = DlgHwnd();
@@ -126,8 +135,9 @@ void CDialog::ShowFile(bool save) {
     m_filterIndex = static_cast<std::int16_t>(m_requestFilterIndex);
     m_fileName = *fileName;
     const std::size_t slash = m_fileName.rfind(PathSeparator);
-    if (slash != std::string::npos)
+    if (slash != std::string::npos) {
         m_fileTitle = m_fileName.substr(slash + 1);
+    }
 }
 
 void PrepareDialog(CDialog& dialog, WindowHandle owner) {

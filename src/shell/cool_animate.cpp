@@ -86,8 +86,9 @@ std::optional<std::int32_t> EffectDelayMs(const QVariant& effectDelay) {
     case QMetaType::QByteArray: {
         const QByteArray text = effectDelay.toString().toUtf8();
         const auto number = StrictNumber(std::string_view(text.constData(), text.size()));
-        if (!number)
+        if (!number) {
             return std::nullopt;
+        }
         return NearestInt32(*number);
     }
     case QMetaType::Int:
@@ -108,8 +109,9 @@ std::optional<std::int32_t> EffectDelayMs(const QVariant& effectDelay) {
 
 void AnimateWindow(QWidget* window, std::int32_t durationMs, std::uint32_t flags,
                    AnimationClock& clock, bool canFade) {
-    if (window == nullptr || (flags & kHide) == 0 || !window->isVisible())
+    if (window == nullptr || (flags & kHide) == 0 || !window->isVisible()) {
         return;
+    }
     const QPointer<QWidget> guard(window);
     const QPoint place = window->pos();
     const QRegion mask = window->mask();
@@ -120,35 +122,41 @@ void AnimateWindow(QWidget* window, std::int32_t durationMs, std::uint32_t flags
     const std::int64_t start = clock.NowMs();
     for (;;) {
         const std::int64_t elapsed = clock.NowMs() - start;
-        if (elapsed >= durationMs)
+        if (elapsed >= durationMs) {
             break;
+        }
         const double progress = static_cast<double>(elapsed) / durationMs;
         if (fade && canFade) {
             window->setWindowOpacity(opacity * (1.0 - progress));
         } else if (shaped) {
             const FrameShape shape = ShapeAt(flags, window->size(), progress);
-            if (shape.visible.isEmpty())
+            if (shape.visible.isEmpty()) {
                 break; // an empty region would mean "no mask": the window is gone already
+            }
             window->move(place + shape.offset);
             window->setMask(QRegion(shape.visible));
         }
         clock.WaitFrame(static_cast<int>(std::min<std::int64_t>(kFrameMs, durationMs - elapsed)));
-        if (guard.isNull())
+        if (guard.isNull()) {
             return;
-        if (!guard->isVisible())
+        }
+        if (!guard->isVisible()) {
             break;
+        }
     }
 
     window->hide();
     if (shaped) {
         window->move(place);
-        if (mask.isEmpty())
+        if (mask.isEmpty()) {
             window->clearMask();
-        else
+        } else {
             window->setMask(mask);
+        }
     }
-    if (fade && canFade)
+    if (fade && canFade) {
         window->setWindowOpacity(opacity);
+    }
 }
 
 CoolAnimate::CoolAnimate(QWidget* host)
@@ -158,12 +166,14 @@ CoolAnimate::~CoolAnimate() = default;
 
 void CoolAnimate::AnimateClose() {
     const std::uint32_t flags = CloseEffectFlags(m_closeWindowEffect);
-    if (flags == 0 || m_host.isNull())
+    if (flags == 0 || m_host.isNull()) {
         return;
+    }
     QWidget* window = m_host->window();
     const auto duration = EffectDelayMs(m_effectDelay);
-    if (!duration)
+    if (!duration) {
         return;
+    }
     // Without a compositor test the window is taken to stand on a desktop that does not
     // composite: it stays opaque until it hides.
     const bool canFade = (flags & kBlend) != 0 && m_compositorTest && m_compositorTest();

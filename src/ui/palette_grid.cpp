@@ -13,8 +13,9 @@
 namespace korvell {
 
 PackedColor ShownPalletColour(PackedColor entry, const SystemColours* systemColours) {
-    if (entry < 0 && systemColours != nullptr)
+    if (entry < 0 && systemColours != nullptr) {
         return systemColours->Lookup(static_cast<std::uint32_t>(entry) & 0x00FFFFFF) & 0x00FFFFFF;
+    }
     return entry & 0x00FFFFFF;
 }
 

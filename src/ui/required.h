@@ -12,7 +12,7 @@ namespace korvell {
 template <typename T> class Required {
 public:
     Required(T& service) noexcept : m_service(&service) {} // NOLINT(google-explicit-constructor)
-    Required(T* service) = delete;                        // write the service, not its address
+    Required(T* service) = delete;                         // write the service, not its address
     Required(std::nullptr_t) = delete;
 
     T& operator*() const noexcept { return *m_service; }

@@ -1,6 +1,6 @@
-#include "temp_folder.h"
 #include "pallet_bytes.h"
 #include "run_cli.h"
+#include "temp_folder.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

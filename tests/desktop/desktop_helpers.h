@@ -21,8 +21,9 @@ namespace korvell::test {
 inline bool Xdotool(const QStringList& arguments) {
     QProcess process;
     process.start(QStringLiteral("xdotool"), arguments);
-    if (!process.waitForFinished(10000))
+    if (!process.waitForFinished(10000)) {
         return false;
+    }
     return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
 }
 
@@ -50,9 +51,11 @@ private:
 // A picture whose pixels all differ from their neighbours: red = 4x, green = 4y, blue fixed.
 inline QImage PatternPicture(int width, int height, int blue = 90) {
     QImage image(width, height, QImage::Format_RGB32);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             image.setPixel(x, y, qRgb((4 * x) & 255, (4 * y) & 255, blue));
+        }
+    }
     return image;
 }
 
@@ -89,8 +92,9 @@ private:
 // parent ends it (or a minute passes).
 inline void ShowForeignWindowAndWait() {
     const QStringList parts = qEnvironmentVariable(kForeignWindowVariable).split(QLatin1Char(','));
-    if (parts.size() != 4)
+    if (parts.size() != 4) {
         return;
+    }
     const QRect where(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
     PictureWindow window(PatternPicture(where.width(), where.height()), where.topLeft());
     window.show();

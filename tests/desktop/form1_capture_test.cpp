@@ -33,8 +33,9 @@ protected:
     static constexpr QPoint kFormAt{1100, 300};
 
     void SetUp() override {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
             GTEST_SKIP() << "needs an X server";
+        }
         screen = CreateX11ScreenSource();
         ASSERT_TRUE(screen->CanReadScreen());
 
@@ -159,8 +160,9 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Hide)
+        if (event->type() == QEvent::Hide) {
             ++hides;
+        }
         return false;
     }
 };

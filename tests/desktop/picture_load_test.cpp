@@ -33,11 +33,13 @@ namespace fx = korvell::fixtures;
 class PictureLoadDesktopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
             GTEST_SKIP() << "needs an X server";
-        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty())
+        }
+        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
             GTEST_SKIP() << "needs the window manager openbox (scripts/deps.sh installs it) so "
                             "that the file dialog gets the keyboard";
+        }
         // A window manager gives the keyboard focus to the dialog that opens. One already
         // running on this display makes openbox exit at once, which serves as well.
         windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
@@ -60,8 +62,9 @@ protected:
         form.reset();
         if (windowManager.state() != QProcess::NotRunning) {
             windowManager.terminate();
-            if (!windowManager.waitForFinished(5000))
+            if (!windowManager.waitForFinished(5000)) {
                 windowManager.kill();
+            }
         }
     }
 
@@ -97,8 +100,9 @@ TEST_F(PictureLoadDesktopTest, PathTypedIntoTheRealDialogLoadsThePictureAndAPick
             Xdotool({"key", "Return"});
             WaitFor([&] { return !fileDialog->isVisible(); }, 3000);
         }
-        if (fileDialog->isVisible())
+        if (fileDialog->isVisible()) {
             fileDialog->reject();
+        }
     });
 
     ChameleonButton* button = Control<ChameleonButton>(*form, "chameleonButton2");

@@ -18,8 +18,9 @@ using korvell::test::Xdotool;
 class X11ScreenSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) {
             GTEST_SKIP() << "needs an X server";
+        }
         source = CreateX11ScreenSource();
         ASSERT_TRUE(source->CanReadScreen());
     }
@@ -37,8 +38,9 @@ protected:
     QImage Copy(const QRect& rect, QSize size) {
         QImage image(size, QImage::Format_RGB32);
         image.fill(qRgb(1, 2, 3));
-        if (!source->StretchCopy(rect, image))
+        if (!source->StretchCopy(rect, image)) {
             return {};
+        }
         return image;
     }
 

@@ -20,8 +20,8 @@ namespace {
 
 using test::FileSizeLimit;
 using test::FolderEntries;
-using test::RunUnprivileged;
 using test::ReadBytes;
+using test::RunUnprivileged;
 using test::TempFolder;
 using test::WriteBytes;
 using testing::HasSubstr;

@@ -73,8 +73,9 @@ TEST_F(CDialogTest, EveryColourDialogStartsWithTheSixteenGreys) {
     dialog.ShowColor();
     ASSERT_EQ(runner.colourRequests.size(), 2u);
     for (const ColourDialogRequest& request : runner.colourRequests) {
-        for (int i = 0; i < 16; ++i)
+        for (int i = 0; i < 16; ++i) {
             EXPECT_EQ(request.customColours[i], ComposeColor(15 * i, 15 * i, 15 * i)) << i;
+        }
     }
 }
 
@@ -166,8 +167,9 @@ TEST_F(CDialogTest, FilterTextBecomesQtNameFilters) {
         {"Picture Files (*.*)\0*.*\0"s, {"Picture Files (*.*) (*)"}},
         {"A\0*.a\0B\0*.b\0"s, {"A (*.a)", "B (*.b)"}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
         EXPECT_EQ(QtNameFilters(c.filter), c.expected) << c.filter;
+    }
 }
 
 TEST_F(CDialogTest, SaveStartsOnFilterIndexAndOpenOnTheLastConfirmedFilter) {

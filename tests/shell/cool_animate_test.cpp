@@ -36,8 +36,9 @@ TEST(CloseEffectFlagsTest, MapsEachEffectToItsFlags) {
     const std::uint32_t expected[] = {0,          0x00090000, 0x00050001, 0x00050002,
                                       0x00050008, 0x00050004, 0x00010001, 0x00010002,
                                       0x00010008, 0x00010004, 0x00010010, 0};
-    for (int effect = 0; effect <= 11; ++effect)
+    for (int effect = 0; effect <= 11; ++effect) {
         EXPECT_EQ(CloseEffectFlags(effect), expected[effect]) << "effect " << effect;
+    }
     EXPECT_EQ(CloseEffectFlags(-1), 0u);
 }
 
@@ -206,8 +207,9 @@ TEST(AnimateWindowTest, WindowDeletedDuringTheAnimationEndsItSafely) {
     auto victim = std::make_unique<QWidget>();
     victim->show();
     clock.beforeWait = [&](std::int64_t) {
-        if (clock.frames == 3)
+        if (clock.frames == 3) {
             victim.reset();
+        }
     };
     AnimateWindow(victim.get(), 500, CloseEffectFlags(6), clock, false);
     EXPECT_EQ(victim, nullptr);

@@ -15,10 +15,12 @@ class RecordingMessageBoxes : public MessageBoxes {
 public:
     MessageAnswer Show(const MessageRequest& request) override {
         shown.push_back(request);
-        if (request.buttons == MessageButtons::Ok)
+        if (request.buttons == MessageButtons::Ok) {
             return MessageAnswer::Ok;
-        if (answers.empty())
+        }
+        if (answers.empty()) {
             return defaultAnswer;
+        }
         const MessageAnswer answer = answers.front();
         answers.pop_front();
         return answer;
@@ -26,8 +28,9 @@ public:
 
     QStringList Texts() const {
         QStringList texts;
-        for (const MessageRequest& request : shown)
+        for (const MessageRequest& request : shown) {
             texts << request.text;
+        }
         return texts;
     }
 

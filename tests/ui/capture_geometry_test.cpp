@@ -11,8 +11,9 @@ TEST(ZoomTableTest, EachOptionSetsItsValue) {
         {"Option1", 20},  {"Option2", 30},  {"Option3", 40},  {"Option4", 50},   {"Option5", 100},
         {"Option6", 120}, {"Option7", 140}, {"Option8", 140}, {"Option11", 300},
     };
-    for (const auto& [name, value] : expected)
+    for (const auto& [name, value] : expected) {
         EXPECT_EQ(ZoomValueOfOption(name), value) << name;
+    }
     EXPECT_EQ(ZoomValueOfOption("Option9"), std::nullopt);
     EXPECT_EQ(ZoomValueOfOption("option1"), std::nullopt);
     EXPECT_EQ(kStartZoomValue, 100);

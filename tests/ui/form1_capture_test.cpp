@@ -23,8 +23,9 @@ QImage NumberedDesktop() {
     QImage image(1920, 1080, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
+        for (int x = 0; x < image.width(); ++x) {
             line[x] = DesktopPixel(x, y);
+        }
     }
     return image;
 }
@@ -88,8 +89,9 @@ TEST_F(Form1CaptureTest, ZoomDecidesTheCopiedAreaFromTheNextStepOn) {
         {"Option6", {606, 500, 708, 79}}, {"Option11", {75, 441, 1770, 198}},
     };
     for (const auto& [name, rect] : cases) {
-        if (name != nullptr)
+        if (name != nullptr) {
             Find<QRadioButton>(QLatin1String(name))->click();
+        }
         Tick();
         EXPECT_EQ(screen.LastSource(), rect) << (name ? name : "start");
     }

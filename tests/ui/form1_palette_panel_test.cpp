@@ -83,8 +83,9 @@ TEST_F(PalletPanelTest, GridStartsGreyWithTheCrossPointer) {
 TEST_F(PalletPanelTest, OpenPalletDrawsAPalletAndReportsOne) {
     EXPECT_EQ(form->OpenPallet(WritePallet("warm.pal", 3).toStdString()), 1);
     for (int c = 0; c < 8; ++c) {
-        for (int r = 0; r < 4; ++r)
+        for (int r = 0; r < 4; ++r) {
             EXPECT_EQ(GridPixel(32 * c + 16, 32 * r + 16), Cell(3, c, r)) << c << "," << r;
+        }
     }
     EXPECT_EQ(state.WorkingPallet.Colors, DistinctColours(3));
 }
@@ -125,8 +126,9 @@ TEST_F(PalletPanelTest, EntriesOfColumnEightAndRowFourAreNeverShown) {
         const PackedColor hidden[] = {Cell(9, 8, c % 5), Cell(9, c, 4)};
         for (PackedColor colour : hidden) {
             for (int y = 0; y < grid.height(); y += 8) {
-                for (int x = 0; x < grid.width(); x += 8)
+                for (int x = 0; x < grid.width(); x += 8) {
                     ASSERT_NE(GridPixel(x, y), colour) << x << "," << y;
+                }
             }
         }
     }
@@ -135,8 +137,9 @@ TEST_F(PalletPanelTest, EntriesOfColumnEightAndRowFourAreNeverShown) {
 TEST_F(PalletPanelTest, RightAndMiddlePressesChangeNothing) {
     form->OpenPallet(WritePallet("warm.pal", 5).toStdString());
     const int refreshes = form->UpdateCount();
-    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton})
+    for (Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
         Press(100, 70, button);
+    }
     EXPECT_EQ(Bars(), (RGB{0, 0, 0}));
     EXPECT_EQ(form->UpdateCount(), refreshes);
 }

@@ -405,8 +405,9 @@ TEST_F(Form1PictureTest, UnwritableTargetKeepsTheOldFileAndSaysSo) {
             services.messages.shown.clear();
             {
                 std::unique_ptr<FileSizeLimit> limit;
-                if (target.halfWay)
+                if (target.halfWay) {
                     limit = std::make_unique<FileSizeLimit>(1000);
+                }
                 SaveThrough(command.control, target.typed);
             }
             ASSERT_EQ(services.messages.shown.size(), 1u);

@@ -129,12 +129,14 @@ TEST_F(FrmnewTest, StartUpPreparesTheDialogBlanksThePalletAndShowsTheMarker) {
 
     EXPECT_EQ(services.dialog.DlgHwnd(), editor.data());
     EXPECT_EQ(services.dialog.flags(), 0);
-    for (std::int32_t entry : state.WorkingPallet.Colors)
+    for (std::int32_t entry : state.WorkingPallet.Colors) {
         EXPECT_EQ(entry, kWhite);
+    }
     const QImage grid = Grid()->Image();
     EXPECT_EQ(grid.size(), QSize(256, 128));
-    for (const QPoint p : {QPoint(0, 0), QPoint(255, 127), QPoint(130, 70)})
+    for (const QPoint p : {QPoint(0, 0), QPoint(255, 127), QPoint(130, 70)}) {
         EXPECT_EQ(GridPixel(p.x(), p.y()), kWhite);
+    }
     EXPECT_FALSE(Marker()->isHidden());
     EXPECT_EQ(Marker()->pos(), QPoint(0, 0));
     EXPECT_EQ(editor->MarkX(), 0);
@@ -173,10 +175,12 @@ TEST_F(FrmnewTest, PickInCellThreeTwoLandsAtOffset87AndPaintsItsSquare) {
     EXPECT_EQ(editor->ClickX(), 96);
     EXPECT_EQ(editor->ClickY(), 64);
     // The square (96, 64)-(127, 95) and nothing around it.
-    for (const QPoint p : {QPoint(96, 64), QPoint(127, 64), QPoint(96, 95), QPoint(127, 95)})
+    for (const QPoint p : {QPoint(96, 64), QPoint(127, 64), QPoint(96, 95), QPoint(127, 95)}) {
         EXPECT_EQ(GridPixel(p.x(), p.y()), kPicked) << p.x() << "," << p.y();
-    for (const QPoint p : {QPoint(95, 64), QPoint(128, 64), QPoint(96, 63), QPoint(96, 96)})
+    }
+    for (const QPoint p : {QPoint(95, 64), QPoint(128, 64), QPoint(96, 63), QPoint(96, 96)}) {
         EXPECT_EQ(GridPixel(p.x(), p.y()), kWhite) << p.x() << "," << p.y();
+    }
 
     Save("picked.pal");
     const QByteArray bytes = folder.Read("picked.pal");
@@ -401,8 +405,9 @@ TEST_F(FrmnewTest, UnwritableSaveLeavesTheExistingFileIntact) {
     folder.Write("locked/old.pal", original);
     {
         test::LockedFolder lock(folder.Path("locked"));
-        if (!lock.Locked())
+        if (!lock.Locked()) {
             GTEST_SKIP() << "cannot make a folder refuse new files here";
+        }
         Save("locked/old.pal");
     }
     EXPECT_EQ(folder.Read("locked/old.pal"), original);
@@ -427,8 +432,9 @@ TEST_F(FrmnewTest, ResetPalletAsksThenZeroesTheEntriesAndClearsTheGrid) {
 
     services.messages.answers = {MessageAnswer::Yes};
     QTest::mouseClick(Find<LinkLabel>("Label4"), Qt::LeftButton);
-    for (std::int32_t entry : state.WorkingPallet.Colors)
+    for (std::int32_t entry : state.WorkingPallet.Colors) {
         EXPECT_EQ(entry, 0);
+    }
     EXPECT_EQ(state.WorkingPallet.Signature, (std::array<char, 3>{'P', 'a', 'l'}));
     EXPECT_EQ(GridPixel(5, 5), kWhite);
 }

@@ -33,9 +33,11 @@ TEST(PaletteGridTest, EveryVisibleCellShowsItsEntryOverItsWholeSquare) {
     DrawPallet(g.grid, g.swatch, pallet);
     for (int c = 0; c < 8; ++c) {
         for (int r = 0; r < 4; ++r) {
-            for (const QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
+            for (const QPoint corner :
+                 {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)}) {
                 EXPECT_EQ(g.grid.Point(32 * c + corner.x(), 32 * r + corner.y()), pallet.At(c, r))
                     << c << "," << r;
+            }
         }
     }
 }

@@ -26,9 +26,10 @@ namespace korvell::test {
 // 45 distinct colours, one per entry, every entry of the 9 x 5 table different.
 inline std::array<std::int32_t, PalletRecord::EntryCount> DistinctColours(int seed = 1) {
     std::array<std::int32_t, PalletRecord::EntryCount> colours{};
-    for (int p = 0; p < PalletRecord::EntryCount; ++p)
+    for (int p = 0; p < PalletRecord::EntryCount; ++p) {
         colours[p] = ((seed * 37 + p * 5) & 0xFF) | (((p * 11 + seed) & 0xFF) << 8) |
                      (((seed * 3 + p * 7 + 1) & 0xFF) << 16);
+    }
     return colours;
 }
 
@@ -43,8 +44,9 @@ inline QByteArray PalletBytes(const std::array<std::int32_t, PalletRecord::Entry
 // The 32-bit little-endian value at a byte offset.
 inline std::int32_t EntryAt(const QByteArray& bytes, int offset) {
     std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i)
+    for (int i = 3; i >= 0; --i) {
         v = (v << 8) | static_cast<unsigned char>(bytes.at(offset + i));
+    }
     return static_cast<std::int32_t>(v);
 }
 
@@ -55,8 +57,9 @@ public:
 
     QString Write(const QString& name, const QByteArray& bytes) const {
         QFile file(Path(name));
-        if (file.open(QIODevice::WriteOnly))
+        if (file.open(QIODevice::WriteOnly)) {
             file.write(bytes);
+        }
         return Path(name);
     }
 
@@ -85,12 +88,14 @@ public:
         }
     }
     ~LockedFolder() {
-        if (!m_locked)
+        if (!m_locked) {
             return;
-        if (m_byAttribute)
+        }
+        if (m_byAttribute) {
             QProcess::execute("chattr", {"-i", m_path});
-        else
+        } else {
             QFile::setPermissions(m_path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
     }
     LockedFolder(const LockedFolder&) = delete;
     LockedFolder& operator=(const LockedFolder&) = delete;

@@ -39,16 +39,18 @@ CapturePointerGrab::~CapturePointerGrab() {
 }
 
 void CapturePointerGrab::Start() {
-    if (m_window.isNull())
+    if (m_window.isNull()) {
         m_window = new GrabWindow(*this);
+    }
     m_window->show();
     m_window->grabMouse(Qt::CrossCursor);
     m_active = true;
 }
 
 void CapturePointerGrab::Stop() {
-    if (!m_active)
+    if (!m_active) {
         return;
+    }
     m_active = false;
     if (!m_window.isNull()) {
         m_window->releaseMouse();

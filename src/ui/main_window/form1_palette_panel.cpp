@@ -68,11 +68,11 @@ void Form1::PalletMouseDown(Qt::MouseButton button, float X, float Y) {
 
 frmnew* Form1::EnsurePalletEditor() {
     if (m_palletEditor.Get() == nullptr) {
-        m_palletEditor.Set(new frmnew(m_state, PaletteEditorServices{
-                                                    .dialog = DialogService(),
-                                                    .messageBoxes = MessageService(),
-                                                    .systemColours = SystemColourService(),
-                                                    .palletFolder = m_services.palletFolder}));
+        m_palletEditor.Set(
+            new frmnew(m_state, PaletteEditorServices{.dialog = DialogService(),
+                                                      .messageBoxes = MessageService(),
+                                                      .systemColours = SystemColourService(),
+                                                      .palletFolder = m_services.palletFolder}));
     }
     return m_palletEditor.Get();
 }

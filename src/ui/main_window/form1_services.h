@@ -24,7 +24,7 @@ struct Form1Services {
     Required<SystemColours> systemColours;
     Required<ScreenSource> screenSource; // the screen the capture copies from
     Required<MessageBoxes> messageBoxes;
-    Required<CDialog> dialog; // the program's one shared dialog object
+    Required<CDialog> dialog;            // the program's one shared dialog object
     Required<DesktopShell> desktopShell; // opens the help document
     // Whether the desktop composites windows, so that the capture's fade can use the window's
     // opacity; without a compositor the window stays opaque until it hides.

@@ -121,8 +121,9 @@ PackedColor frmnew::ColorL(std::optional<long long> value) {
 
 void frmnew::BlankPallet() {
     for (int c = 0; c < PalletRecord::Columns; ++c) {
-        for (int r = 0; r < PalletRecord::Rows; ++r)
+        for (int r = 0; r < PalletRecord::Rows; ++r) {
             m_state.WorkingPallet.At(c, r) = ColorL(c + 7);
+        }
     }
     DrawPallet(*ui->PicPallet, *ui->PicCol, m_state.WorkingPallet, &*m_services.systemColours);
 }
@@ -149,8 +150,9 @@ void frmnew::OnCellChosen(int column, int row) {
 }
 
 void frmnew::OnGridMouseDown(Qt::MouseButton button, QPointF position) {
-    if (button != Qt::LeftButton)
+    if (button != Qt::LeftButton) {
         return;
+    }
     m_mouseHeld = true;
     m_clickX = ToInt16(CellCorner(static_cast<float>(position.x())));
     m_clickY = ToInt16(CellCorner(static_cast<float>(position.y())));
@@ -221,8 +223,9 @@ void frmnew::SavePalletCommand() {
 }
 
 void frmnew::ResetPallet() {
-    if (!m_services.messageBoxes->Ask(this, QString::fromUtf8(ResetPalletQuestion)))
+    if (!m_services.messageBoxes->Ask(this, QString::fromUtf8(ResetPalletQuestion))) {
         return;
+    }
     m_state.WorkingPallet.Colors.fill(0);
     ui->PicPallet->Clear();
 }

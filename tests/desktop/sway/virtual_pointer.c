@@ -4,10 +4,10 @@
  * It prints "ready" on standard output once the compositor has the device.
  *
  * It also moves that pointer, as a hand on a mouse does: each line "move X Y WIDTH HEIGHT" on
- * standard input is an absolute motion to (X, Y) of a WIDTH x HEIGHT grid over the layout, answered with
- * "moved N" (N counting the moves) once the compositor has it. Such a motion takes the way a real
- * device's does; "swaymsg seat seat0 cursor set" only warps the cursor, which sway does not pass
- * on to the window that holds the pointer while a button is down. */
+ * standard input is an absolute motion to (X, Y) of a WIDTH x HEIGHT grid over the layout, answered
+ * with "moved N" (N counting the moves) once the compositor has it. Such a motion takes the way a
+ * real device's does; "swaymsg seat seat0 cursor set" only warps the cursor, which sway does not
+ * pass on to the window that holds the pointer while a button is down. */
 
 #include "wlr-virtual-pointer-unstable-v1-client-protocol.h"
 

@@ -18,8 +18,9 @@ FileDialogAnswer QtDialogRunner::RunFileDialog(const FileDialogRequest& request)
     dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.mustExist && !request.save ? QFileDialog::ExistingFile
                                                           : QFileDialog::AnyFile);
-    if (!request.initialDir.isEmpty())
+    if (!request.initialDir.isEmpty()) {
         dialog.setDirectory(request.initialDir);
+    }
     if (!request.nameFilters.isEmpty()) {
         dialog.setNameFilters(request.nameFilters);
         const int index =
@@ -30,8 +31,9 @@ FileDialogAnswer QtDialogRunner::RunFileDialog(const FileDialogRequest& request)
     }
 
     FileDialogAnswer answer;
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return answer;
+    }
     answer.confirmed = true;
     answer.path = dialog.selectedFiles().constFirst();
     answer.filterIndex = std::max<int>(0, request.nameFilters.indexOf(dialog.selectedNameFilter()));
@@ -40,8 +42,9 @@ FileDialogAnswer QtDialogRunner::RunFileDialog(const FileDialogRequest& request)
 
 ColourDialogAnswer QtDialogRunner::RunColourDialog(const ColourDialogRequest& request) {
     // Qt keeps the custom colours program-wide; they are handed in fresh for every dialog.
-    for (int i = 0; i < static_cast<int>(request.customColours.size()); ++i)
+    for (int i = 0; i < static_cast<int>(request.customColours.size()); ++i) {
         QColorDialog::setCustomColor(i, ToQColor(request.customColours[i]));
+    }
 
     QColorDialog dialog(ToQColor(request.start), request.owner);
     dialog.setObjectName(QStringLiteral("ColourDialog"));
@@ -49,10 +52,12 @@ ColourDialogAnswer QtDialogRunner::RunColourDialog(const ColourDialogRequest& re
 
     ColourDialogAnswer answer;
     answer.confirmed = dialog.exec() == QDialog::Accepted;
-    if (answer.confirmed)
+    if (answer.confirmed) {
         answer.colour = ToPacked(dialog.selectedColor());
-    for (int i = 0; i < static_cast<int>(answer.customColours.size()); ++i)
+    }
+    for (int i = 0; i < static_cast<int>(answer.customColours.size()); ++i) {
         answer.customColours[i] = ToPacked(QColorDialog::customColor(i));
+    }
     return answer;
 }
 

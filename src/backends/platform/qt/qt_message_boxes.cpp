@@ -58,11 +58,13 @@ MessageAnswer QtMessageBoxes::Show(const MessageRequest& request) {
                          request.owner);
     box.setObjectName(QStringLiteral("MessageBox"));
     box.setTextFormat(Qt::PlainText);
-    if (yesNo)
+    if (yesNo) {
         box.setDefaultButton(QMessageBox::Yes);
+    }
     const int result = box.exec();
-    if (!yesNo)
+    if (!yesNo) {
         return MessageAnswer::Ok;
+    }
     return result == QMessageBox::Yes ? MessageAnswer::Yes : MessageAnswer::No;
 }
 

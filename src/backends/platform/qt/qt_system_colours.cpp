@@ -16,25 +16,25 @@ constexpr Source Role(QPalette::ColorRole role, QPalette::ColorGroup group = QPa
 
 // Indexed by the classic system colour index.
 constexpr std::array<Source, SysColour::Count> kSources{
-    Role(QPalette::Mid),                            // 0 scroll bar
-    Role(QPalette::Dark),                           // 1 desktop background
-    Role(QPalette::Highlight),                      // 2 active caption
-    Role(QPalette::Mid, QPalette::Inactive),        // 3 inactive caption
-    Role(QPalette::Window),                         // 4 menu
-    Role(QPalette::Base),                           // 5 window background
-    Role(QPalette::Shadow),                         // 6 window frame
-    Role(QPalette::WindowText),                     // 7 menu text
-    Role(QPalette::Text),                           // 8 window text
-    Role(QPalette::HighlightedText),                // 9 caption text
-    Role(QPalette::Shadow),                         // 10 active border (dark: text on white uses it)
-    Role(QPalette::Button, QPalette::Inactive),     // 11 inactive border
-    Role(QPalette::Dark),                           // 12 application workspace
-    Role(QPalette::Highlight),                      // 13 highlight
-    Role(QPalette::HighlightedText),                // 14 highlighted text
-    Role(QPalette::Button),                         // 15 button face
-    Role(QPalette::Dark),                           // 16 button shadow
-    Role(QPalette::Text, QPalette::Disabled),       // 17 grey text
-    Role(QPalette::ButtonText),                     // 18 button text
+    Role(QPalette::Mid),                        // 0 scroll bar
+    Role(QPalette::Dark),                       // 1 desktop background
+    Role(QPalette::Highlight),                  // 2 active caption
+    Role(QPalette::Mid, QPalette::Inactive),    // 3 inactive caption
+    Role(QPalette::Window),                     // 4 menu
+    Role(QPalette::Base),                       // 5 window background
+    Role(QPalette::Shadow),                     // 6 window frame
+    Role(QPalette::WindowText),                 // 7 menu text
+    Role(QPalette::Text),                       // 8 window text
+    Role(QPalette::HighlightedText),            // 9 caption text
+    Role(QPalette::Shadow),                     // 10 active border (dark: text on white uses it)
+    Role(QPalette::Button, QPalette::Inactive), // 11 inactive border
+    Role(QPalette::Dark),                       // 12 application workspace
+    Role(QPalette::Highlight),                  // 13 highlight
+    Role(QPalette::HighlightedText),            // 14 highlighted text
+    Role(QPalette::Button),                     // 15 button face
+    Role(QPalette::Dark),                       // 16 button shadow
+    Role(QPalette::Text, QPalette::Disabled),   // 17 grey text
+    Role(QPalette::ButtonText),                 // 18 button text
     Role(QPalette::WindowText, QPalette::Inactive), // 19 inactive caption text
     Role(QPalette::Light),                          // 20 button highlight
     Role(QPalette::Shadow),                         // 21 3D dark shadow

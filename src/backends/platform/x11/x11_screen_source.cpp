@@ -40,8 +40,9 @@ using Connection = std::unique_ptr<xcb_connection_t, ConnectionDeleter>;
 xcb_screen_t* ScreenOfConnection(xcb_connection_t* connection, int number) {
     xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
     for (int i = 0; it.rem > 0; xcb_screen_next(&it), ++i) {
-        if (i == number)
+        if (i == number) {
             return it.data;
+        }
     }
     return nullptr;
 }
@@ -50,15 +51,18 @@ xcb_screen_t* ScreenOfConnection(xcb_connection_t* connection, int number) {
 // 32 bits a pixel, least significant byte first, red/green/blue in the low three bytes.
 bool RootPixelsAreRgb32(xcb_connection_t* connection, const xcb_screen_t* screen) {
     const xcb_setup_t* setup = xcb_get_setup(connection);
-    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST)
+    if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) {
         return false;
+    }
     bool bitsOk = false;
     for (auto it = xcb_setup_pixmap_formats_iterator(setup); it.rem > 0; xcb_format_next(&it)) {
-        if (it.data->depth == screen->root_depth)
+        if (it.data->depth == screen->root_depth) {
             bitsOk = it.data->bits_per_pixel == 32;
+        }
     }
-    if (!bitsOk)
+    if (!bitsOk) {
         return false;
+    }
     for (auto depths = xcb_screen_allowed_depths_iterator(screen); depths.rem > 0;
          xcb_depth_next(&depths)) {
         for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem > 0;
@@ -126,11 +130,13 @@ public:
     X11ScreenSource() {
         int screenNumber = 0;
         m_connection.reset(xcb_connect(nullptr, &screenNumber));
-        if (!m_connection || xcb_connection_has_error(m_connection.get()))
+        if (!m_connection || xcb_connection_has_error(m_connection.get())) {
             return;
+        }
         m_screen = ScreenOfConnection(m_connection.get(), screenNumber);
-        if (m_screen == nullptr)
+        if (m_screen == nullptr) {
             return;
+        }
         m_root = m_screen->root;
         m_rgb32 = RootPixelsAreRgb32(m_connection.get(), m_screen);
         m_readable = !ServerIsXwayland(m_connection.get(), m_root);
@@ -140,8 +146,9 @@ public:
 
     QRect DesktopRect() const override {
         QRect all;
-        for (const QRect& screen : Screens())
+        for (const QRect& screen : Screens()) {
             all |= screen;
+        }
         return all;
     }
 
@@ -153,45 +160,54 @@ public:
     Qt::MouseButtons ButtonState() const override {
         const auto pointer = QueryPointer(m_root);
         Qt::MouseButtons buttons;
-        if (!pointer)
+        if (!pointer) {
             return buttons;
-        if (pointer->mask & XCB_KEY_BUT_MASK_BUTTON_1)
+        }
+        if (pointer->mask & XCB_KEY_BUT_MASK_BUTTON_1) {
             buttons |= Qt::LeftButton;
-        if (pointer->mask & XCB_KEY_BUT_MASK_BUTTON_2)
+        }
+        if (pointer->mask & XCB_KEY_BUT_MASK_BUTTON_2) {
             buttons |= Qt::MiddleButton;
-        if (pointer->mask & XCB_KEY_BUT_MASK_BUTTON_3)
+        }
+        if (pointer->mask & XCB_KEY_BUT_MASK_BUTTON_3) {
             buttons |= Qt::RightButton;
+        }
         return buttons;
     }
 
     bool IsWidgetAt(const QWidget& widget, QPoint screenPoint) const override {
-        if (!Connected() || !widget.isVisible())
+        if (!Connected() || !widget.isVisible()) {
             return false;
+        }
         if (QGuiApplication::platformName() != QLatin1String("xcb")) {
             // Our windows are not on this X server: only Qt knows where they are.
             return QApplication::widgetAt(LogicalPoint(screenPoint)) == &widget;
         }
         const QWidget* topLevel = widget.window();
-        if (topLevel->windowHandle() == nullptr)
+        if (topLevel->windowHandle() == nullptr) {
             return false;
+        }
         const auto target = static_cast<xcb_window_t>(topLevel->windowHandle()->winId());
-        if (!TopmostChainContains(screenPoint, target))
+        if (!TopmostChainContains(screenPoint, target)) {
             return false;
+        }
         const QPoint local = widget.mapFromGlobal(LogicalPoint(screenPoint));
         return widget.rect().contains(local);
     }
 
     bool StretchCopy(const QRect& source, QImage& destination) override {
-        if (!CanReadScreen() || destination.isNull())
+        if (!CanReadScreen() || destination.isNull()) {
             return false;
+        }
         const auto read = [this](const QRect& part, std::uint32_t* topLeft, std::int64_t stride) {
             return ReadRoot(part, topLeft, stride);
         };
         if (destination.size() == source.size()) {
             return ComposeSource(source, Screens(), destination, read);
         }
-        if (!ComposeSource(source, Screens(), m_buffer, read))
+        if (!ComposeSource(source, Screens(), m_buffer, read)) {
             return false;
+        }
         StretchNearest(m_buffer.data(), source.width(), source.height(), destination);
         return true;
     }
@@ -200,8 +216,9 @@ private:
     bool Connected() const { return m_connection && m_screen != nullptr; }
 
     Reply<xcb_query_pointer_reply_t> QueryPointer(xcb_window_t window) const {
-        if (!Connected())
+        if (!Connected()) {
             return nullptr;
+        }
         const auto cookie = xcb_query_pointer(m_connection.get(), window);
         return Reply<xcb_query_pointer_reply_t>(
             xcb_query_pointer_reply(m_connection.get(), cookie, nullptr));
@@ -225,21 +242,25 @@ private:
                 screens.append(NativeRect(screen));
             }
         }
-        if (m_screen == nullptr)
+        if (m_screen == nullptr) {
             return screens;
+        }
         // xcb_get_image fails outright on any part outside the root window.
         const QRect root(0, 0, m_screen->width_in_pixels, m_screen->height_in_pixels);
-        if (screens.isEmpty())
+        if (screens.isEmpty()) {
             screens.append(root);
-        for (QRect& screen : screens)
+        }
+        for (QRect& screen : screens) {
             screen = screen.intersected(root);
+        }
         return screens;
     }
 
     // Screen pixels to Qt's device-independent coordinates.
     static QPoint LogicalPoint(QPoint screenPoint) {
-        if (qGuiApp == nullptr)
+        if (qGuiApp == nullptr) {
             return screenPoint;
+        }
         for (const QScreen* screen : QGuiApplication::screens()) {
             const qreal ratio = screen->devicePixelRatio();
             const QRect native = NativeRect(screen);
@@ -262,10 +283,12 @@ private:
                                           ClampToInt16(point.x()), ClampToInt16(point.y()));
             const Reply<xcb_translate_coordinates_reply_t> reply(
                 xcb_translate_coordinates_reply(m_connection.get(), cookie, nullptr));
-            if (!reply || reply->child == XCB_WINDOW_NONE)
+            if (!reply || reply->child == XCB_WINDOW_NONE) {
                 return false;
-            if (reply->child == target)
+            }
+            if (reply->child == target) {
                 return true;
+            }
             window = reply->child;
         }
         return false;
@@ -283,16 +306,19 @@ private:
                           static_cast<std::uint16_t>(part.height()), ~0u);
         const Reply<xcb_get_image_reply_t> reply(
             xcb_get_image_reply(m_connection.get(), cookie, nullptr));
-        if (!reply)
+        if (!reply) {
             return false;
+        }
         const std::int64_t rowBytes = std::int64_t{part.width()} * 4;
         const std::int64_t needed = rowBytes * part.height();
-        if (xcb_get_image_data_length(reply.get()) < needed)
+        if (xcb_get_image_data_length(reply.get()) < needed) {
             return false;
+        }
         const std::uint8_t* data = xcb_get_image_data(reply.get());
-        for (int y = 0; y < part.height(); ++y)
+        for (int y = 0; y < part.height(); ++y) {
             std::memcpy(topLeft + y * stride, data + y * rowBytes,
                         static_cast<std::size_t>(rowBytes));
+        }
         // The pad byte of a depth-24 root is undefined: StretchNearest makes it opaque.
         return true;
     }
@@ -368,15 +394,17 @@ std::unique_ptr<ScreenSource> CreateX11ScreenSource() {
 bool X11CompositorRunning() {
     int screenNumber = 0;
     Connection connection(xcb_connect(nullptr, &screenNumber));
-    if (!connection || xcb_connection_has_error(connection.get()))
+    if (!connection || xcb_connection_has_error(connection.get())) {
         return false;
+    }
     const std::string name = "_NET_WM_CM_S" + std::to_string(screenNumber);
     const auto atomCookie =
         xcb_intern_atom(connection.get(), 1, static_cast<std::uint16_t>(name.size()), name.c_str());
     const Reply<xcb_intern_atom_reply_t> atom(
         xcb_intern_atom_reply(connection.get(), atomCookie, nullptr));
-    if (!atom || atom->atom == XCB_ATOM_NONE)
+    if (!atom || atom->atom == XCB_ATOM_NONE) {
         return false;
+    }
     const auto ownerCookie = xcb_get_selection_owner(connection.get(), atom->atom);
     const Reply<xcb_get_selection_owner_reply_t> owner(
         xcb_get_selection_owner_reply(connection.get(), ownerCookie, nullptr));
