@@ -373,7 +373,9 @@ private:
         return reply != nullptr;
     }
 
-    static constexpr std::int64_t kSharedReadPixels = 256 * 256;
+    // A segment costs a few milliseconds to set up: worth it for a whole display (a pick), not
+    // for a capture's tick (at most 1770 x 198 pixels).
+    static constexpr std::int64_t kSharedReadPixels = 1024 * 1024;
 
     Connection m_connection;
     bool m_sharedChecked = false;
