@@ -11,7 +11,7 @@ CaptureOverlay::CaptureOverlay(const QImage& desktop, const QRect& part, QScreen
     // A window the desktop manages (not one that bypasses it): on Xwayland only such a window
     // gets the keyboard, and the pointer after the main window went.
     : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
-      m_picture(desktop.copy(part)), m_part(part) {
+      m_desktop(desktop), m_part(part) {
     setObjectName(QStringLiteral("CaptureOverlay"));
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -53,7 +53,7 @@ QPoint CaptureOverlay::DesktopPixel(QPointF local) const {
 
 void CaptureOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(rect(), m_picture); // nearest neighbour: no smoothing hint
+    painter.drawImage(rect(), m_desktop, m_part); // nearest neighbour: no smoothing hint
 }
 
 } // namespace korvell

@@ -21,6 +21,8 @@ public:
     // The picture's pixel under a point of this window.
     QPoint DesktopPixel(QPointF local) const;
     const QRect& Part() const { return m_part; }
+    // The whole picture this window shows a part of.
+    const QImage& Desktop() const { return m_desktop; }
 
     // The rectangle of a whole-desktop picture of `pictureSize` that shows `screen`: the desktop's
     // logical layout stretched over the picture, so displays of any scale factor get their share.
@@ -30,7 +32,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    QImage m_picture; // the part, at its own pixels
+    QImage m_desktop; // the whole picture, shared with the capture's (not copied)
     QRect m_part;
 };
 

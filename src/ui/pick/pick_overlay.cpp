@@ -9,7 +9,7 @@ namespace korvell {
 
 PickOverlay::PickOverlay(const QImage& desktop, const QRect& part, QScreen* screen,
                          const Magnifier& magnifier)
-    : CaptureOverlay(desktop, part, screen), m_desktop(desktop), m_magnifier(magnifier) {
+    : CaptureOverlay(desktop, part, screen), m_magnifier(magnifier) {
     setObjectName(QStringLiteral("PickOverlay"));
     setWindowTitle(QStringLiteral("Pick a Color")); // what a task switcher shows meanwhile
 }
@@ -34,7 +34,7 @@ void PickOverlay::ShowMagnifier(std::optional<Target> target) {
             m_lens.setDevicePixelRatio(ratio);
         }
         QPainter painter(&m_lens);
-        m_magnifier.Paint(painter, QRect(QPoint(), m_box.size()), m_desktop, target->centre,
+        m_magnifier.Paint(painter, QRect(QPoint(), m_box.size()), Desktop(), target->centre,
                           target->code, target->colour);
     }
     // The old place shows the desktop again, the new one the magnifier.

@@ -40,7 +40,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    const QImage m_desktop; // shared with the session's picture, not copied
     const Magnifier& m_magnifier;
     QRect m_box;   // where the magnifier is; empty while it is not shown
     QImage m_lens; // the magnifier as drawn for its place
