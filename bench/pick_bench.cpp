@@ -61,24 +61,7 @@ pid_t ChildOf(pid_t pid) {
 }
 
 void BM_BareQtWindow(benchmark::State& state) {
-    for (auto _ : state) {
-        MapWatcher watcher;
-        if (!watcher.Ok()) {
-            state.SkipWithError("no X server: set DISPLAY");
-            return;
-        }
-        const Clock::time_point start = Clock::now();
-        const pid_t pid = Start(KORVELL_BARE_WINDOW);
-        if (!watcher.WaitForMap(744, std::chrono::seconds(30))) {
-            Stop(pid);
-            state.SkipWithError("the window was never mapped");
-            return;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        ::usleep(300 * 1000);
-        state.counters["rss_MiB"] = ResidentMiB(pid).value_or(0.0);
-        Stop(pid);
-    }
+    MeasureBareWindowStart(state, KORVELL_BARE_WINDOW);
 }
 
 void BM_PickFrozenDesktop(benchmark::State& state) {

@@ -41,26 +41,9 @@ public:
 
     bool Ok() const { return m_ok; }
 
-    // Waits until a window of the given width (any width when 0) is mapped; false on timeout.
+    // Waits until a window of the given width is mapped; false on timeout.
     bool WaitForMap(int width, std::chrono::seconds timeout) {
-        const Clock::time_point end = Clock::now() + timeout;
-        while (Clock::now() < end) {
-            xcb_generic_event_t* event = xcb_poll_for_event(m_connection);
-            if (event == nullptr) {
-                if (xcb_connection_has_error(m_connection) != 0) {
-                    return false;
-                }
-                ::usleep(200);
-                continue;
-            }
-            const bool mapped = (event->response_type & 0x7F) == XCB_MAP_NOTIFY;
-            const xcb_window_t window = reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
-            std::free(event);
-            if (mapped && (width == 0 || WidthOf(window) == width)) {
-                return true;
-            }
-        }
-        return false;
+        return WaitForMaps({width}, timeout);
     }
 
     // Waits until windows of each of the widths are mapped; false on timeout.
@@ -128,6 +111,40 @@ inline std::optional<double> ResidentMiB(pid_t pid) {
         }
     }
     return std::nullopt;
+}
+
+// One start: exec, first window mapped (timed), then the window of `shownWidth` mapped, a moment
+// to paint, and its resident memory.
+template <typename State>
+void MeasureStart(State& state, const char* program, int firstWidth, int shownWidth) {
+    for (auto _ : state) {
+        MapWatcher watcher;
+        if (!watcher.Ok()) {
+            state.SkipWithError("no X server: set DISPLAY");
+            return;
+        }
+        const Clock::time_point start = Clock::now();
+        const pid_t pid = Start(program);
+        if (!watcher.WaitForMap(firstWidth, std::chrono::seconds(30))) {
+            Stop(pid);
+            state.SkipWithError("the first window was never mapped");
+            return;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (shownWidth != firstWidth && !watcher.WaitForMap(shownWidth, std::chrono::seconds(30))) {
+            Stop(pid);
+            state.SkipWithError("the main window was never shown");
+            return;
+        }
+        ::usleep(300 * 1000);
+        state.counters["rss_MiB"] = ResidentMiB(pid).value_or(0.0);
+        Stop(pid);
+    }
+}
+
+// The baseline of the start-up benchmarks: a bare Qt window of the main window's size.
+template <typename State> void MeasureBareWindowStart(State& state, const char* bareWindow) {
+    MeasureStart(state, bareWindow, 744, 744);
 }
 
 } // namespace korvell::bench

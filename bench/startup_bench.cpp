@@ -13,43 +13,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-#include <unistd.h>
-
 namespace {
 
 using namespace korvell::bench;
 
-// One start: exec, first window mapped (timed), then the window of `shownWidth` mapped, a moment
-// to paint, and its resident memory.
-void MeasureStart(benchmark::State& state, const char* program, int firstWidth, int shownWidth) {
-    for (auto _ : state) {
-        MapWatcher watcher;
-        if (!watcher.Ok()) {
-            state.SkipWithError("no X server: set DISPLAY");
-            return;
-        }
-        const Clock::time_point start = Clock::now();
-        const pid_t pid = Start(program);
-        if (!watcher.WaitForMap(firstWidth, std::chrono::seconds(30))) {
-            Stop(pid);
-            state.SkipWithError("the first window was never mapped");
-            return;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
-        if (shownWidth != firstWidth && !watcher.WaitForMap(shownWidth, std::chrono::seconds(30))) {
-            Stop(pid);
-            state.SkipWithError("the main window was never shown");
-            return;
-        }
-        ::usleep(300 * 1000);
-        state.counters["rss_MiB"] = ResidentMiB(pid).value_or(0.0);
-        Stop(pid);
-    }
-}
-
 void BM_BareQtWindow(benchmark::State& state) {
-    MeasureStart(state, KORVELL_BARE_WINDOW, 744, 744);
+    MeasureBareWindowStart(state, KORVELL_BARE_WINDOW);
 }
 
 // The splash (502 wide) is the first window; the main window (744 wide) follows its five seconds.

@@ -205,13 +205,7 @@ std::future<QImage> ReadX11DesktopEarly(const PickOptions& options) {
     }
     return std::async(std::launch::async, [] {
         const std::unique_ptr<ScreenSource> screen = CreateX11ScreenSource();
-        const QRect desktop = screen->DesktopRect();
-        QImage picture(desktop.size(), QImage::Format_RGB32);
-        if (!screen->CanReadScreen() || desktop.isEmpty() || desktop.topLeft() != QPoint() ||
-            !screen->StretchCopy(desktop, picture)) {
-            return QImage();
-        }
-        return picture;
+        return PickSession::ReadLiveDesktop(*screen);
     });
 }
 

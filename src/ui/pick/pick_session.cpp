@@ -62,8 +62,8 @@ void PickSession::Start(const QImage& readAtStart) {
     const QRect desktop = m_screen.DesktopRect();
     const bool readBefore = !readAtStart.isNull() && desktop.topLeft() == QPoint() &&
                             readAtStart.rect().contains(QRect(QPoint(), desktop.size()));
-    QImage picture = readBefore ? readAtStart : QImage(desktop.size(), QImage::Format_RGB32);
-    if (desktop.isEmpty() || (!readBefore && !m_screen.StretchCopy(desktop, picture))) {
+    const QImage picture = readBefore ? readAtStart : ReadLiveDesktop(m_screen);
+    if (picture.isNull()) {
         m_finished = true;
         emit Failed(QString::fromUtf8(kScreenUnreadable));
         return;
@@ -71,6 +71,15 @@ void PickSession::Start(const QImage& readAtStart) {
     m_desktopOrigin = desktop.topLeft();
     ShowFrozen(picture, true);
     MoveTo(m_screen.PointerPosition() - m_desktopOrigin);
+}
+
+QImage PickSession::ReadLiveDesktop(ScreenSource& screen) {
+    const QRect desktop = screen.DesktopRect();
+    QImage picture(desktop.size(), QImage::Format_RGB32);
+    if (!screen.CanReadScreen() || desktop.isEmpty() || !screen.StretchCopy(desktop, picture)) {
+        return {};
+    }
+    return picture;
 }
 
 void PickSession::TakeSnapshot(SnapshotScreen& snapshots) {
