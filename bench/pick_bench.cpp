@@ -2,8 +2,8 @@
 // example a private Xvfb with one 1920x1080 screen, or a 4480x1440 one made into a 2560x1440 and
 // a 1920x1080 monitor with xrandr --setmonitor):
 //   - exec to the frozen desktop mapped on every monitor, against exec to a bare Qt window
-//     mapped, with the resident memory of each once shown (the picker: its picking process, and
-//     the small process that waits for it);
+//     mapped, with the resident memory of each once shown (on X the picker is the command;
+//     where it runs as a process of its own, the command that waits for it is counted apart);
 //   - the magnifier's update after a pointer move (the move and the repaint of what changed), at
 //     each enlargement, in process CPU time;
 //   - the clipboard keeper that stays after a pick: its resident memory and the processor time
@@ -51,7 +51,7 @@ std::multiset<int> MonitorWidths() {
     return widths;
 }
 
-// The first child of a process (the picker's picking process), or 0.
+// The first child of a process (a picker's picking process, where it has one), or 0.
 pid_t ChildOf(pid_t pid) {
     std::ifstream children("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) +
                            "/children");
@@ -82,10 +82,13 @@ void BM_PickFrozenDesktop(benchmark::State& state) {
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
         ::usleep(300 * 1000);
-        const pid_t picker = ChildOf(pid);
-        state.counters["rss_MiB"] = ResidentMiB(picker).value_or(0.0);
-        state.counters["waiting_rss_MiB"] = ResidentMiB(pid).value_or(0.0);
-        Stop(picker);
+        // On X the command is the picker; elsewhere it waits for a picker of its own.
+        const pid_t child = ChildOf(pid);
+        state.counters["rss_MiB"] = ResidentMiB(child != 0 ? child : pid).value_or(0.0);
+        if (child != 0) {
+            state.counters["waiting_rss_MiB"] = ResidentMiB(pid).value_or(0.0);
+        }
+        Stop(child);
         Stop(pid);
     }
 }

@@ -96,7 +96,11 @@ inline pid_t Start(const char* program, std::vector<const char*> arguments = {})
     return pid;
 }
 
+// Ends a process started by Start (nothing for 0, which kill() would take for the whole group).
 inline void Stop(pid_t pid) {
+    if (pid <= 0) {
+        return;
+    }
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);

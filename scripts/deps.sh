@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config       # build tools
     clang-format-15                        # scripts/format.sh: the format, braces included
-    qt6-base-dev libgl-dev libxcb1-dev libxcb-randr0-dev libxcb-shm0-dev  # Qt 6 Widgets, the X11 calls behind capture
+    qt6-base-dev libgl-dev libxcb1-dev libxcb-randr0-dev  # Qt 6 Widgets, the X11 calls behind capture
     fonts-dejavu-core fonts-liberation2    # the fonts the window's classic faces map to
     libgtest-dev libgmock-dev              # unit and window tests
     libbenchmark-dev                       # benchmarks

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <future>
 #include <malloc.h>
 #include <poll.h>
@@ -203,14 +204,25 @@ std::future<QImage> ReadX11DesktopEarly(const PickOptions& options) {
     if (!x11) {
         return {};
     }
-    return std::async(std::launch::async, [] {
-        const std::unique_ptr<ScreenSource> screen = CreateX11ScreenSource();
-        return PickSession::ReadLiveDesktop(*screen);
-    });
+    return std::async(std::launch::async, ReadX11Desktop);
 }
 
-// The picker itself: the Qt program, in the process that will keep the clipboard afterwards.
-int RunPicker(int argc, char** argv, const PickOptions& options, int outcomeFd) {
+// Where the outcome goes: printed by the picker itself, or sent to the command that waits for a
+// picker forked from it.
+using Teller = std::function<void(const Outcome&)>;
+
+void Print(const Outcome& outcome) {
+    if (outcome.status == kPicked) {
+        std::printf("%s\n", outcome.out.c_str());
+        std::fflush(stdout);
+    }
+    std::fputs(outcome.err.c_str(), stderr);
+}
+
+// The picker itself: the Qt program. `mayStay`: the picker runs in a process of its own, which
+// may go on in the background to keep the clipboard once the outcome is told; otherwise the
+// outcome's status is the process's.
+int RunPicker(int argc, char** argv, const PickOptions& options, const Teller& tell, bool mayStay) {
     std::future<QImage> early = ReadX11DesktopEarly(options);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("korvell-color-picker"));
@@ -221,8 +233,8 @@ int RunPicker(int argc, char** argv, const PickOptions& options, int outcomeFd) 
     const auto screen = CreateDesktopScreenSource(ScreenSourceChoiceOf(options.screenSource));
     auto* session = new PickSession(*screen, options.notation, &app);
     bool keepClipboard = false;
-    const auto finish = [&](const Outcome& outcome) {
-        SendOutcome(outcomeFd, outcome);
+    int status = kCannot;
+    const auto finish = [&](Outcome outcome) {
         session->deleteLater(); // the frozen desktop's memory goes with it
         // On X the small keeper takes the clipboard over; elsewhere (a Wayland desktop lets only
         // a client with a window set it) this process keeps it.
@@ -230,6 +242,13 @@ int RunPicker(int argc, char** argv, const PickOptions& options, int outcomeFd) 
             HandClipboardToKeeper(QString::fromStdString(outcome.out))) {
             keepClipboard = false;
         }
+        if (keepClipboard && !mayStay) {
+            keepClipboard = false;
+            outcome.err += "korvell-color-picker: the clipboard keeper did not start: the code is "
+                           "on the clipboard only until this program ends\n";
+        }
+        status = outcome.status;
+        tell(outcome);
         if (!keepClipboard) {
             QTimer::singleShot(0, &app, &QCoreApplication::quit);
             return;
@@ -256,9 +275,23 @@ int RunPicker(int argc, char** argv, const PickOptions& options, int outcomeFd) 
                              QCoreApplication::quit();
                          }
                      });
-    QTimer::singleShot(
-        0, session, [session, &early] { session->Start(early.valid() ? early.get() : QImage()); });
-    return QApplication::exec();
+    // Started before the event loop, and the frozen desktop's windows sent to the X server at
+    // once: they are mapped without waiting for the loop's first turn.
+    session->Start(early.valid() ? early.get() : QImage());
+    FlushQtX11Connection();
+    QApplication::exec();
+    return status;
+}
+
+// Whether Qt will run on X: its clipboard then goes to the keeper program and the picker can
+// end with the pick, so it needs no process of its own.
+bool SurelyOnX11() {
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty()) {
+        return platform == "xcb" || platform.startsWith("xcb:");
+    }
+    return qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+           !qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
 } // namespace
@@ -279,12 +312,17 @@ bool WantsPickMode(int argc, char** argv) {
 }
 
 // The command the user (or a shortcut) runs ends as soon as the colour is picked, with its code
-// on standard output; the picker goes on in a process of its own only for as long as it keeps
-// the clipboard. The split is made before Qt starts, the only point where a process may fork.
+// on standard output. On X it is the picker, and a small keeper program keeps the clipboard
+// afterwards. Elsewhere the picker may have to keep the clipboard itself: it then runs in a
+// process of its own, which goes on in the background for as long as it keeps the clipboard. The
+// split is made before Qt starts, the only point where a process may fork.
 int RunPickMode(int argc, char** argv) {
     PickOptions options;
     if (!ParseOptions(argc, argv, options)) {
         return kCannot;
+    }
+    if (SurelyOnX11()) {
+        return RunPicker(argc, argv, options, Print, false);
     }
     int channel[2];
     if (::pipe2(channel, O_CLOEXEC) != 0) {
@@ -298,7 +336,11 @@ int RunPickMode(int argc, char** argv) {
     }
     if (picker == 0) {
         ::close(channel[0]);
-        ::_exit(RunPicker(argc, argv, options, channel[1]));
+        const int outcomeFd = channel[1];
+        const Teller send = [outcomeFd](const Outcome& outcome) {
+            SendOutcome(outcomeFd, outcome);
+        };
+        ::_exit(RunPicker(argc, argv, options, send, true));
     }
     ::close(channel[1]);
     Outcome outcome;
@@ -310,11 +352,7 @@ int RunPickMode(int argc, char** argv) {
         std::fprintf(stderr, "korvell-color-picker: the picker ended without a result\n");
         return kCannot;
     }
-    if (outcome.status == kPicked) {
-        std::printf("%s\n", outcome.out.c_str());
-        std::fflush(stdout);
-    }
-    std::fputs(outcome.err.c_str(), stderr);
+    Print(outcome);
     // A picker that keeps nothing ends at once; reap it so that it leaves no trace.
     ::waitpid(picker, nullptr, WNOHANG);
     return outcome.status;

@@ -1,5 +1,7 @@
 #include "platform/stretch_copy.h"
 
+#include <QRegion>
+
 #include <algorithm>
 
 namespace korvell {
@@ -42,9 +44,19 @@ bool ComposeSource(const QRect& source, const QList<QRect>& screens, QImage& sam
     if (sameSize.format() != QImage::Format_RGB32) {
         sameSize = QImage(source.size(), QImage::Format_RGB32);
     }
-    sameSize.fill(kOpaqueBlack);
     auto* bits = reinterpret_cast<std::uint32_t*>(sameSize.bits());
     const std::int64_t stride = sameSize.bytesPerLine() / 4;
+    // Black only where no display is: a fresh picture of a whole desktop is written once.
+    QRegion uncovered(source);
+    for (const QRect& screen : screens) {
+        uncovered -= screen;
+    }
+    for (const QRect& gap : uncovered) {
+        for (int y = gap.top(); y <= gap.bottom(); ++y) {
+            std::uint32_t* row = bits + (y - source.top()) * stride + (gap.left() - source.left());
+            std::fill(row, row + gap.width(), kOpaqueBlack);
+        }
+    }
     for (const QRect& screen : screens) {
         const QRect part = source.intersected(screen);
         if (part.isEmpty()) {

@@ -7,7 +7,9 @@
 #include "two_monitor_desktop.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -71,13 +73,14 @@ protected:
     }
 
     // Starts the picker; true once its frozen desktop is on both monitors.
-    bool StartPicker(const QStringList& arguments, const char* scaleFactors = "") {
+    bool StartPicker(const QStringList& arguments, const char* scaleFactors = "",
+                     const QString& program = Program()) {
         QProcessEnvironment environment = s_desktop->Environment();
         environment.insert(QStringLiteral("QT_SCREEN_SCALE_FACTORS"), QLatin1String(scaleFactors));
         environment.insert(QStringLiteral("KORVELL_SCREEN_SOURCE"), QStringLiteral("x11"));
         m_picker = std::make_unique<QProcess>();
         m_picker->setProcessEnvironment(environment);
-        m_picker->start(Program(), QStringList{"--pick"} + arguments);
+        m_picker->start(program, QStringList{"--pick"} + arguments);
         if (!m_picker->waitForStarted(5000)) {
             return false;
         }
@@ -196,6 +199,25 @@ TEST_F(PickMode, CancelAndNoCopyLeaveTheClipboardAlone) {
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.out, CodeOf(DesktopPixel(100, 100)) + '\n');
     EXPECT_EQ(Clipboard(), "before");
+}
+
+// A copy of the program without the keeper beside it still prints the code, and says that the
+// clipboard is not kept once it has ended.
+TEST_F(PickMode, WithoutItsKeeperThePickSaysTheClipboardIsNotKept) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString alone = dir.filePath(QStringLiteral("korvell-color-picker"));
+    ASSERT_TRUE(QFile::copy(Program(), alone));
+    ASSERT_TRUE(QFile::setPermissions(alone, QFile::ReadOwner | QFile::WriteOwner |
+                                                 QFile::ExeOwner | QFile::ReadOther |
+                                                 QFile::ExeOther));
+    ASSERT_TRUE(MovePointer({700, 300}));
+    ASSERT_TRUE(StartPicker({}, "", alone));
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
+    const PickerRun run = Finish();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, CodeOf(DesktopPixel(700, 300)) + '\n');
+    EXPECT_NE(run.err.find("the clipboard keeper did not start"), std::string::npos) << run.err;
 }
 
 // A wrong --format is a usage error before anything is shown.

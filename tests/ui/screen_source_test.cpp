@@ -92,6 +92,7 @@ TEST(StretchCopyTest, CopyAtScaleOneGoesStraightIntoTheImage) {
         return true;
     };
     QImage direct(source.size(), QImage::Format_RGB32);
+    direct.fill(0xFF123456u); // whatever a fresh picture holds
     ASSERT_TRUE(ComposeSource(source, screens, direct, read));
     const auto stretched = StretchedCopy(desktop, screens, source, Destination(10, 10));
     ASSERT_TRUE(stretched);

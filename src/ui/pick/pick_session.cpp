@@ -1,6 +1,7 @@
 #include "ui/pick/pick_session.h"
 
 #include "colour/notations.h"
+#include "platform/large_image.h"
 #include "platform/screen_source.h"
 #include "platform/snapshot_screen.h"
 #include "ui/pick/pick_overlay.h"
@@ -10,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -70,13 +72,17 @@ void PickSession::Start(const QImage& readAtStart) {
     }
     m_desktopOrigin = desktop.topLeft();
     ShowFrozen(picture, true);
-    MoveTo(m_screen.PointerPosition() - m_desktopOrigin);
+    // In device pixels, where Qt's pointer is in logical ones.
+    StartAt(m_screen.PointerPosition() - m_desktopOrigin);
 }
 
 QImage PickSession::ReadLiveDesktop(ScreenSource& screen) {
     const QRect desktop = screen.DesktopRect();
-    QImage picture(desktop.size(), QImage::Format_RGB32);
-    if (!screen.CanReadScreen() || desktop.isEmpty() || !screen.StretchCopy(desktop, picture)) {
+    if (!screen.CanReadScreen() || desktop.isEmpty()) {
+        return {};
+    }
+    QImage picture = NewLargeImage(desktop.size(), QImage::Format_RGB32);
+    if (picture.isNull() || !screen.StretchCopy(desktop, picture)) {
         return {};
     }
     return picture;
@@ -153,17 +159,36 @@ void PickSession::ShowFrozen(const QImage& desktop, bool devicePixels) {
         emit Failed(QString::fromUtf8(kScreenUnreadable));
         return;
     }
-    // The pick point starts under the pointer where Qt knows it.
-    const QPoint pointer = QCursor::pos();
-    for (PickOverlay* overlay : Overlays()) {
-        if (overlay->geometry().contains(pointer)) {
-            MoveTo(overlay->DesktopPixel(pointer - overlay->geometry().topLeft()));
-        }
-    }
     PickOverlay* first = Overlays().front();
     first->raise();
     first->activateWindow();
     first->setFocus();
+    // The pick point starts under the pointer where Qt knows it.
+    const QPoint pointer = QCursor::pos();
+    for (PickOverlay* overlay : Overlays()) {
+        if (overlay->geometry().contains(pointer)) {
+            StartAt(overlay->DesktopPixel(pointer - overlay->geometry().topLeft()));
+        }
+    }
+}
+
+void PickSession::StartAt(QPoint pixel) {
+    m_pixel = Clamped(pixel);
+    if (m_magnifierPending) {
+        return;
+    }
+    m_magnifierPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_magnifierPending = false;
+        if (!m_finished) {
+            MoveTo(m_pixel);
+        }
+    });
+}
+
+QPoint PickSession::Clamped(QPoint pixel) const {
+    return {std::clamp(pixel.x(), 0, std::max(m_desktop.width() - 1, 0)),
+            std::clamp(pixel.y(), 0, std::max(m_desktop.height() - 1, 0))};
 }
 
 QColor PickSession::ColourAt(QPoint pixel) const {
@@ -171,8 +196,7 @@ QColor PickSession::ColourAt(QPoint pixel) const {
 }
 
 void PickSession::MoveTo(QPoint pixel) {
-    m_pixel = QPoint(std::clamp(pixel.x(), 0, std::max(m_desktop.width() - 1, 0)),
-                     std::clamp(pixel.y(), 0, std::max(m_desktop.height() - 1, 0)));
+    m_pixel = Clamped(pixel);
     const QColor colour = ColourAt(m_pixel);
     const QString code = CodeOf(colour);
     for (PickOverlay* overlay : Overlays()) {

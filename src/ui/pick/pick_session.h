@@ -68,6 +68,11 @@ private:
     void ShowFrozen(const QImage& desktop, bool devicePixels);
     QRect PartOf(const QScreen* screen, bool devicePixels) const;
     PickOverlay* OverlayOf(const QObject* window) const;
+    // Puts the pick point on `pixel` at once (a key or a click picks it from then on) and draws
+    // the magnifier there once the frozen desktop is on the display: the magnifier's first
+    // drawing loads fonts, which would hold the windows back.
+    void StartAt(QPoint pixel);
+    QPoint Clamped(QPoint pixel) const;
     void MoveTo(QPoint pixel);
     QColor ColourAt(QPoint pixel) const;
     void Pick();
@@ -83,6 +88,7 @@ private:
     QPointer<QObject> m_requests;
     QPoint m_pixel;
     bool m_finished = false;
+    bool m_magnifierPending = false;
 };
 
 } // namespace korvell

@@ -1,5 +1,6 @@
 #include "platform/x11/x11_screen_source.h"
 
+#include "platform/large_image.h"
 #include "platform/stretch_copy.h"
 #include "platform/xwayland.h"
 
@@ -8,12 +9,10 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <QtGui/qguiapplication_platform.h>
 #include <QtMath>
 
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <xcb/randr.h>
-#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -127,7 +126,10 @@ std::int16_t ClampToInt16(int v) {
 
 class X11ScreenSource final : public ScreenSource {
 public:
-    X11ScreenSource() {
+    // `displaysFromQt`: the displays are Qt's where Qt runs on this X server; without, the root
+    // window stands for one display and Qt is never asked (so the source may be used on any
+    // thread, even while Qt starts).
+    explicit X11ScreenSource(bool displaysFromQt = true) : m_displaysFromQt(displaysFromQt) {
         int screenNumber = 0;
         m_connection.reset(xcb_connect(nullptr, &screenNumber));
         if (!m_connection || xcb_connection_has_error(m_connection.get())) {
@@ -237,7 +239,8 @@ private:
     // one display.
     QList<QRect> Screens() const {
         QList<QRect> screens;
-        if (qGuiApp != nullptr && QGuiApplication::platformName() == QLatin1String("xcb")) {
+        if (m_displaysFromQt && qGuiApp != nullptr &&
+            QGuiApplication::platformName() == QLatin1String("xcb")) {
             for (const QScreen* screen : QGuiApplication::screens()) {
                 screens.append(NativeRect(screen));
             }
@@ -294,92 +297,51 @@ private:
         return false;
     }
 
+    // Reads in strips of rows, all asked for before the first is copied, so that the server
+    // works on one while this side copies the last. A reply is kept under the C library's
+    // large-allocation threshold: each strip then reuses the memory of the one before, where a
+    // single reply for a whole display would be 8 MB of fresh pages (on some machines 30 ms of
+    // page faults, more than the read itself).
     bool ReadRoot(const QRect& part, std::uint32_t* topLeft, std::int64_t stride) {
-        if (std::int64_t{part.width()} * part.height() >= kSharedReadPixels &&
-            ReadRootShared(part, topLeft, stride)) {
-            return true;
-        }
-        const auto cookie =
-            xcb_get_image(m_connection.get(), XCB_IMAGE_FORMAT_Z_PIXMAP, m_root,
-                          static_cast<std::int16_t>(part.x()), static_cast<std::int16_t>(part.y()),
-                          static_cast<std::uint16_t>(part.width()),
-                          static_cast<std::uint16_t>(part.height()), ~0u);
-        const Reply<xcb_get_image_reply_t> reply(
-            xcb_get_image_reply(m_connection.get(), cookie, nullptr));
-        if (!reply) {
-            return false;
-        }
-        const std::int64_t rowBytes = std::int64_t{part.width()} * 4;
-        const std::int64_t needed = rowBytes * part.height();
-        if (xcb_get_image_data_length(reply.get()) < needed) {
-            return false;
-        }
-        const std::uint8_t* data = xcb_get_image_data(reply.get());
-        for (int y = 0; y < part.height(); ++y) {
-            std::memcpy(topLeft + y * stride, data + y * rowBytes,
-                        static_cast<std::size_t>(rowBytes));
-        }
-        // The pad byte of a depth-24 root is undefined: StretchNearest makes it opaque.
-        return true;
-    }
-
-    // A large read (a whole display) through a shared memory segment where the server offers
-    // MIT-SHM: over the socket a full-HD screen takes about ten times as long. A remote server
-    // refuses the segment, and the socket does it then.
-    bool ReadRootShared(const QRect& part, std::uint32_t* topLeft, std::int64_t stride) {
         xcb_connection_t* connection = m_connection.get();
-        if (!m_sharedChecked) {
-            m_sharedChecked = true;
-            const Reply<xcb_shm_query_version_reply_t> version(xcb_shm_query_version_reply(
-                connection, xcb_shm_query_version(connection), nullptr));
-            m_shared = version != nullptr;
-        }
-        if (!m_shared) {
-            return false;
-        }
         const std::int64_t rowBytes = std::int64_t{part.width()} * 4;
-        const auto bytes = static_cast<std::size_t>(rowBytes * part.height());
-        const int id = ::shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-        if (id < 0) {
-            return false;
+        const int rowsPerStrip =
+            static_cast<int>(std::clamp<std::int64_t>(kStripBytes / rowBytes, 1, part.height()));
+        std::vector<xcb_get_image_cookie_t> strips;
+        strips.reserve(static_cast<std::size_t>((part.height() + rowsPerStrip - 1) / rowsPerStrip));
+        for (int y = 0; y < part.height(); y += rowsPerStrip) {
+            const int rows = std::min(rowsPerStrip, part.height() - y);
+            strips.push_back(xcb_get_image(
+                connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, static_cast<std::int16_t>(part.x()),
+                static_cast<std::int16_t>(part.y() + y), static_cast<std::uint16_t>(part.width()),
+                static_cast<std::uint16_t>(rows), ~0u));
         }
-        void* memory = ::shmat(id, nullptr, 0);
-        const xcb_shm_seg_t segment = xcb_generate_id(connection);
-        const xcb_void_cookie_t attach = xcb_shm_attach_checked(connection, segment, id, 0);
-        std::free(xcb_request_check(connection, attach)); // the server has it attached, or not
-        ::shmctl(id, IPC_RMID, nullptr);                  // freed once both sides let go
-        if (memory == reinterpret_cast<void*>(-1)) {
-            xcb_shm_detach(connection, segment);
-            return false;
-        }
-        const auto cookie = xcb_shm_get_image(
-            connection, m_root, static_cast<std::int16_t>(part.x()),
-            static_cast<std::int16_t>(part.y()), static_cast<std::uint16_t>(part.width()),
-            static_cast<std::uint16_t>(part.height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP, segment, 0);
-        const Reply<xcb_shm_get_image_reply_t> reply(
-            xcb_shm_get_image_reply(connection, cookie, nullptr));
-        if (reply) {
-            const auto* data = static_cast<const std::uint8_t*>(memory);
-            for (int y = 0; y < part.height(); ++y) {
-                std::memcpy(topLeft + y * stride, data + y * rowBytes,
+        bool read = true;
+        for (std::size_t i = 0; i < strips.size(); ++i) {
+            // Every reply is taken, even after a failure, so none is left queued.
+            const Reply<xcb_get_image_reply_t> reply(
+                xcb_get_image_reply(connection, strips[i], nullptr));
+            const int y = static_cast<int>(i) * rowsPerStrip;
+            const int rows = std::min(rowsPerStrip, part.height() - y);
+            if (!read || !reply || xcb_get_image_data_length(reply.get()) < rowBytes * rows) {
+                read = false;
+                continue;
+            }
+            const std::uint8_t* data = xcb_get_image_data(reply.get());
+            for (int row = 0; row < rows; ++row) {
+                std::memcpy(topLeft + (y + row) * stride, data + row * rowBytes,
                             static_cast<std::size_t>(rowBytes));
             }
-        } else {
-            m_shared = false; // refused once (a remote server): not tried again
         }
-        xcb_shm_detach(connection, segment);
-        xcb_flush(connection);
-        ::shmdt(memory);
-        return reply != nullptr;
+        // The pad byte of a depth-24 root is undefined: the caller makes it opaque.
+        return read;
     }
 
-    // A segment costs a few milliseconds to set up: worth it for a whole display (a pick), not
-    // for a capture's tick (at most 1770 x 198 pixels).
-    static constexpr std::int64_t kSharedReadPixels = 1024 * 1024;
+    // Under glibc's 128 KiB threshold for allocations of their own, with room for the header.
+    static constexpr std::int64_t kStripBytes = 120 * 1024;
 
+    bool m_displaysFromQt;
     Connection m_connection;
-    bool m_sharedChecked = false;
-    bool m_shared = false;
     xcb_screen_t* m_screen = nullptr;
     xcb_window_t m_root = XCB_WINDOW_NONE;
     bool m_rgb32 = false;
@@ -391,6 +353,28 @@ private:
 
 std::unique_ptr<ScreenSource> CreateX11ScreenSource() {
     return std::make_unique<X11ScreenSource>();
+}
+
+QImage ReadX11Desktop() {
+    X11ScreenSource screen(false);
+    const QRect desktop = screen.DesktopRect();
+    if (!screen.CanReadScreen() || desktop.isEmpty()) {
+        return {};
+    }
+    QImage picture = NewLargeImage(desktop.size(), QImage::Format_RGB32);
+    if (picture.isNull() || !screen.StretchCopy(desktop, picture)) {
+        return {};
+    }
+    return picture;
+}
+
+void FlushQtX11Connection() {
+    const auto* x11 = qGuiApp != nullptr
+                          ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>()
+                          : nullptr;
+    if (x11 != nullptr) {
+        xcb_flush(x11->connection());
+    }
 }
 
 bool X11CompositorRunning() {

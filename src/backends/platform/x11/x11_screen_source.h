@@ -9,6 +9,8 @@
 
 #include "platform/screen_source.h"
 
+#include <QImage>
+
 #include <memory>
 
 namespace korvell {
@@ -17,6 +19,15 @@ namespace korvell {
 // works whatever Qt's platform plugin is). Always returns an object; CanReadScreen() tells
 // whether the screen can actually be read.
 std::unique_ptr<ScreenSource> CreateX11ScreenSource();
+
+// The whole root window of the X server named by DISPLAY, read at once and pixel for pixel
+// (pixel (0, 0) is the root's), without asking Qt: safe on a thread of its own while Qt starts.
+// Null where the screen cannot be read.
+QImage ReadX11Desktop();
+
+// Sends what Qt has queued for the X server (a window's map, say) now rather than at the event
+// loop's next turn. Nothing where Qt does not run on X.
+void FlushQtX11Connection();
 
 // Whether a compositing manager runs on the X server named by DISPLAY (the selection
 // _NET_WM_CM_S<screen> has an owner). False where there is no X server.
