@@ -144,9 +144,15 @@ void BecomeClipboardKeeper() {
     ::setsid();
 }
 
-// Hands the X clipboard to the small keeper program beside this one, which keeps it once this
-// process has ended; true once the keeper has it.
+// Hands the clipboard to the small keeper program beside this one, which keeps it once this
+// process has ended; true once the keeper has it. On X any client may take the clipboard; on
+// Wayland the keeper can only where the compositor offers its clipboard to programs without a
+// window (the data-control protocol of sway, KDE and other wlroots desktops; not GNOME).
 bool HandClipboardToKeeper(const QString& text) {
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    if (!wayland && QGuiApplication::platformName() != QLatin1String("xcb")) {
+        return false;
+    }
     const QByteArray keeper =
         QFile::encodeName(QCoreApplication::applicationDirPath() + "/korvell-clipboard-keeper");
     int input[2];
@@ -167,7 +173,9 @@ bool HandClipboardToKeeper(const QString& text) {
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID); // not ended with the terminal
-    char* const arguments[] = {const_cast<char*>(keeper.constData()), nullptr};
+    char waylandArgument[] = "--wayland";
+    char* const arguments[] = {const_cast<char*>(keeper.constData()),
+                               wayland ? waylandArgument : nullptr, nullptr};
     pid_t pid = 0;
     const int spawned =
         ::posix_spawn(&pid, keeper.constData(), &actions, &attributes, arguments, environ);
@@ -236,10 +244,9 @@ int RunPicker(int argc, char** argv, const PickOptions& options, const Teller& t
     int status = kCannot;
     const auto finish = [&](Outcome outcome) {
         session->deleteLater(); // the frozen desktop's memory goes with it
-        // On X the small keeper takes the clipboard over; elsewhere (a Wayland desktop lets only
-        // a client with a window set it) this process keeps it.
-        if (keepClipboard && QGuiApplication::platformName() == QLatin1String("xcb") &&
-            HandClipboardToKeeper(QString::fromStdString(outcome.out))) {
+        // The small keeper takes the clipboard over where it can; elsewhere (a Wayland desktop
+        // that lets only a client with a window set it) this process keeps it.
+        if (keepClipboard && HandClipboardToKeeper(QString::fromStdString(outcome.out))) {
             keepClipboard = false;
         }
         if (keepClipboard && !mayStay) {
