@@ -123,6 +123,20 @@ TEST_P(WaylandDesktopPick, AClickPicksTheExactPixelAndTheClipboardKeepsIt) {
         EXPECT_EQ(picker.Out(), code + '\n');
         EXPECT_EQ(Clipboard(), code) << "the clipboard after the program ended";
     }
+    // What keeps the clipboard is the small keeper, not the picker (process names as /proc
+    // shortens them); it ends once another program takes the clipboard.
+    const auto onlyTheKeeper = [] {
+        return s_session->ProcessRunning(QStringLiteral("korvell-clipboa")) &&
+               !s_session->ProcessRunning(QStringLiteral("korvell-color-p"));
+    };
+    EXPECT_TRUE(WaitUntil(onlyTheKeeper, 3000));
+    if (GetParam().platform == std::string("wayland")) {
+        ASSERT_TRUE(
+            s_session->Run(QStringLiteral("wl-copy"), {QStringLiteral("something else")}).Succeeded());
+        EXPECT_TRUE(WaitUntil(
+            [] { return !s_session->ProcessRunning(QStringLiteral("korvell-clipboa")); }, 5000))
+            << "the keeper still runs after another program took the clipboard";
+    }
 }
 
 // Escape cancels: nothing printed, exit status 1, the frozen desktop gone.
