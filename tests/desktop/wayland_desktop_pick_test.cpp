@@ -131,8 +131,8 @@ TEST_P(WaylandDesktopPick, AClickPicksTheExactPixelAndTheClipboardKeepsIt) {
     };
     EXPECT_TRUE(WaitUntil(onlyTheKeeper, 3000));
     if (GetParam().platform == std::string("wayland")) {
-        ASSERT_TRUE(
-            s_session->Run(QStringLiteral("wl-copy"), {QStringLiteral("something else")}).Succeeded());
+        ASSERT_TRUE(s_session->Run(QStringLiteral("wl-copy"), {QStringLiteral("something else")})
+                        .Succeeded());
         EXPECT_TRUE(WaitUntil(
             [] { return !s_session->ProcessRunning(QStringLiteral("korvell-clipboa")); }, 5000))
             << "the keeper still runs after another program took the clipboard";

@@ -14,10 +14,10 @@ TEST(LargeImageTest, BehavesAsAnOrdinaryImage) {
         QSize size;
         QImage::Format format;
     };
-    for (const Case& c : {Case{{1920, 1080}, QImage::Format_RGB32},
-                          Case{{4480, 1440}, QImage::Format_RGB32},
-                          Case{{1021, 7}, QImage::Format_RGB888}, // rows padded to 32 bits
-                          Case{{3, 2}, QImage::Format_ARGB32}}) {
+    for (const Case& c :
+         {Case{{1920, 1080}, QImage::Format_RGB32}, Case{{4480, 1440}, QImage::Format_RGB32},
+          Case{{1021, 7}, QImage::Format_RGB888}, // rows padded to 32 bits
+          Case{{3, 2}, QImage::Format_ARGB32}}) {
         QImage image = NewLargeImage(c.size, c.format);
         ASSERT_FALSE(image.isNull()) << c.size.width() << "x" << c.size.height();
         const QImage ordinary(c.size, c.format);
