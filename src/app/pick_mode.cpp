@@ -282,9 +282,17 @@ int RunPicker(int argc, char** argv, const PickOptions& options, const Teller& t
                              QCoreApplication::quit();
                          }
                      });
-    // Started before the event loop, and the frozen desktop's windows sent to the X server at
-    // once: they are mapped without waiting for the loop's first turn.
-    session->Start(early.valid() ? early.get() : QImage());
+    // Started before the event loop. The frozen desktop's windows go to the X server at once,
+    // before the read is waited for: they are mapped while it finishes, and show what was read
+    // until its picture is drawn.
+    std::function<QImage()> readAtStart;
+    if (early.valid()) {
+        readAtStart = [&early] {
+            FlushQtX11Connection();
+            return early.get();
+        };
+    }
+    session->Start(readAtStart);
     FlushQtX11Connection();
     QApplication::exec();
     return status;

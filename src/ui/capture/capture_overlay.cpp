@@ -42,6 +42,12 @@ QRect CaptureOverlay::PartOfScreen(QSize pictureSize, const QScreen* screen) {
     return QRect(left, top, right - left, bottom - top).intersected(QRect({}, pictureSize));
 }
 
+void CaptureOverlay::SetDesktop(const QImage& desktop) {
+    m_desktop = desktop;
+    setUpdatesEnabled(true);
+    update();
+}
+
 QPoint CaptureOverlay::DesktopPixel(QPointF local) const {
     if (width() <= 0 || height() <= 0) {
         return m_part.topLeft();

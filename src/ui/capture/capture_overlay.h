@@ -23,6 +23,10 @@ public:
     const QRect& Part() const { return m_part; }
     // The whole picture this window shows a part of.
     const QImage& Desktop() const { return m_desktop; }
+    // Puts the picture in, for a window shown before it was there: such a window, with its
+    // updates off, draws nothing and leaves what the display showed (an X window's background is
+    // none).
+    void SetDesktop(const QImage& desktop);
 
     // The rectangle of a whole-desktop picture of `pictureSize` that shows `screen`: the desktop's
     // logical layout stretched over the picture, so displays of any scale factor get their share.

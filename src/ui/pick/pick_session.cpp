@@ -50,7 +50,7 @@ QString PickSession::CodeOf(QColor colour) const {
     return QString::fromStdString(code.value_or(std::string()));
 }
 
-void PickSession::Start(const QImage& readAtStart) {
+void PickSession::Start(const std::function<QImage()>& readAtStart) {
     if (!m_screen.CanReadScreen()) {
         m_finished = true;
         emit Failed(QString::fromUtf8(kScreenUnreadable));
@@ -62,16 +62,30 @@ void PickSession::Start(const QImage& readAtStart) {
     }
     // A live screen is read once: what the user picks from is what was there at the start.
     const QRect desktop = m_screen.DesktopRect();
-    const bool readBefore = !readAtStart.isNull() && desktop.topLeft() == QPoint() &&
-                            readAtStart.rect().contains(QRect(QPoint(), desktop.size()));
-    const QImage picture = readBefore ? readAtStart : ReadLiveDesktop(m_screen);
+    m_desktopOrigin = desktop.topLeft();
+    QImage picture;
+    if (readAtStart && desktop.topLeft() == QPoint()) {
+        // The windows go up while the read finishes; nothing is drawn before the picture is in,
+        // and no pointer or key event is seen before.
+        if (!ShowWindows(desktop.size(), true)) {
+            return;
+        }
+        picture = readAtStart();
+        if (!picture.rect().contains(QRect(QPoint(), desktop.size()))) {
+            picture = ReadLiveDesktop(m_screen); // through windows that still show the display
+        }
+    } else {
+        picture = ReadLiveDesktop(m_screen);
+        if (!picture.isNull() && !ShowWindows(desktop.size(), true)) {
+            return;
+        }
+    }
     if (picture.isNull()) {
-        m_finished = true;
+        Finish();
         emit Failed(QString::fromUtf8(kScreenUnreadable));
         return;
     }
-    m_desktopOrigin = desktop.topLeft();
-    ShowFrozen(picture, true);
+    PutPictureIn(picture);
     // In device pixels, where Qt's pointer is in logical ones.
     StartAt(m_screen.PointerPosition() - m_desktopOrigin);
 }
@@ -132,23 +146,45 @@ void PickSession::PickThroughDesktop(SnapshotScreen& snapshots) {
 
 QRect PickSession::PartOf(const QScreen* screen, bool devicePixels) const {
     if (!devicePixels) {
-        return CaptureOverlay::PartOfScreen(m_desktop.size(), screen);
+        return CaptureOverlay::PartOfScreen(m_pictureSize, screen);
     }
     // Qt keeps a display's top-left corner in device pixels and scales only its size.
     const QRect logical = screen->geometry();
     const QSize size = (QSizeF(logical.size()) * screen->devicePixelRatio()).toSize();
-    return QRect(logical.topLeft() - m_desktopOrigin, size).intersected(m_desktop.rect());
+    return QRect(logical.topLeft() - m_desktopOrigin, size)
+        .intersected(QRect(QPoint(), m_pictureSize));
 }
 
 void PickSession::ShowFrozen(const QImage& desktop, bool devicePixels) {
+    if (ShowWindows(desktop.size(), devicePixels)) {
+        PutPictureIn(desktop);
+    }
+}
+
+void PickSession::PutPictureIn(const QImage& desktop) {
     m_desktop = desktop;
+    for (PickOverlay* overlay : Overlays()) {
+        overlay->SetDesktop(m_desktop);
+    }
+    // The pick point starts under the pointer where Qt knows it.
+    const QPoint pointer = QCursor::pos();
+    for (PickOverlay* overlay : Overlays()) {
+        if (overlay->geometry().contains(pointer)) {
+            StartAt(overlay->DesktopPixel(pointer - overlay->geometry().topLeft()));
+        }
+    }
+}
+
+bool PickSession::ShowWindows(QSize pictureSize, bool devicePixels) {
+    m_pictureSize = pictureSize;
     for (QScreen* screen : QGuiApplication::screens()) {
         const QRect part = PartOf(screen, devicePixels);
         if (part.isEmpty()) {
             continue;
         }
-        auto* overlay = new PickOverlay(m_desktop, part, screen, m_magnifier);
+        auto* overlay = new PickOverlay(QImage(), part, screen, m_magnifier);
         m_overlays.emplace_back(overlay);
+        overlay->setUpdatesEnabled(false); // until the picture is in
         overlay->showFullScreen();
         // Watched as a window: Qt rounds a pointer's place to whole logical pixels on the way to
         // the widget, which on a display of scale 2 is the next device pixel every other time.
@@ -157,19 +193,13 @@ void PickSession::ShowFrozen(const QImage& desktop, bool devicePixels) {
     if (m_overlays.empty()) {
         m_finished = true;
         emit Failed(QString::fromUtf8(kScreenUnreadable));
-        return;
+        return false;
     }
     PickOverlay* first = Overlays().front();
     first->raise();
     first->activateWindow();
     first->setFocus();
-    // The pick point starts under the pointer where Qt knows it.
-    const QPoint pointer = QCursor::pos();
-    for (PickOverlay* overlay : Overlays()) {
-        if (overlay->geometry().contains(pointer)) {
-            StartAt(overlay->DesktopPixel(pointer - overlay->geometry().topLeft()));
-        }
-    }
+    return true;
 }
 
 void PickSession::StartAt(QPoint pixel) {

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -34,9 +35,11 @@ public:
     PickSession(ScreenSource& screen, int notation, QObject* parent = nullptr);
     ~PickSession() override;
 
-    // `readAtStart`: the desktop as a live screen was read just before (its pixel (0, 0) the
-    // screen's), used where it covers the whole desktop; null to read it here.
-    void Start(const QImage& readAtStart = QImage());
+    // `readAtStart`: where given, gives the desktop as a live screen was read at the start (its
+    // pixel (0, 0) the screen's), used where it covers the whole desktop. It is called once the
+    // frozen desktop's windows are up: until the picture is in they draw nothing, and the display
+    // goes on showing what was read. Not given, or no picture: the desktop is read here.
+    void Start(const std::function<QImage()>& readAtStart = {});
 
     // The frozen desktop's windows while they are shown.
     std::vector<PickOverlay*> Overlays() const;
@@ -66,6 +69,10 @@ private:
     // from the top-left corner of the desktop (a live read), rather than a picture stretched
     // over the desktop's layout (a desktop's screenshot).
     void ShowFrozen(const QImage& desktop, bool devicePixels);
+    // The windows alone, for a picture of `pictureSize` still to come; false (and Failed) where
+    // no display shows any of it.
+    bool ShowWindows(QSize pictureSize, bool devicePixels);
+    void PutPictureIn(const QImage& desktop);
     QRect PartOf(const QScreen* screen, bool devicePixels) const;
     PickOverlay* OverlayOf(const QObject* window) const;
     // Puts the pick point on `pixel` at once (a key or a click picks it from then on) and draws
@@ -83,6 +90,7 @@ private:
     int m_notation;
     Magnifier m_magnifier;
     QImage m_desktop;
+    QSize m_pictureSize;    // the picture's, also while it is still to come
     QPoint m_desktopOrigin; // the screen point the picture's pixel (0, 0) shows
     std::vector<QPointer<PickOverlay>> m_overlays;
     QPointer<QObject> m_requests;
