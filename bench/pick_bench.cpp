@@ -1,6 +1,7 @@
 // The pick from anywhere (korvell-color-picker --pick), on the X server named by DISPLAY (for
 // example a private Xvfb with one 1920x1080 screen, or a 4480x1440 one made into a 2560x1440 and
-// a 1920x1080 monitor with xrandr --setmonitor):
+// a 1920x1080 monitor with xrandr --setmonitor; start that Xvfb with -noreset, or it forgets the
+// monitors as soon as xrandr, its last client, leaves):
 //   - exec to the frozen desktop mapped on every monitor, against exec to a bare Qt window
 //     mapped, with the resident memory of each once shown (on X the picker is the command;
 //     where it runs as a process of its own, the command that waits for it is counted apart);
