@@ -8,6 +8,7 @@
 #include "sway/sway_session.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -40,11 +41,11 @@ public:
                                 QStringLiteral("pick-%1").arg(count));
     }
 
-    // Whether the frozen desktop covers the output.
-    bool Shown() const {
+    // Whether the frozen desktop covers the output (`scale`: the output's).
+    bool Shown(int scale = 1) const {
         for (const SwayView& view : m_session.Views()) {
             if (view.name == QLatin1String("Pick a Color") &&
-                view.rect == QRect(0, 0, kOutputWidth, kOutputHeight)) {
+                view.rect == QRect(0, 0, kOutputWidth / scale, kOutputHeight / scale)) {
                 return true;
             }
         }
@@ -155,6 +156,45 @@ INSTANTIATE_TEST_SUITE_P(Programs, WaylandDesktopPick,
                          ::testing::Values(ProgramSetup{"Wayland", "wayland"},
                                            ProgramSetup{"Xwayland", "xcb"}),
                          SetupName);
+
+// On an output of scale 2 the frozen desktop is shown pixel for pixel in device pixels, and a
+// click picks the exact device pixel under the pointer, odd ones too (the pointer's place is then
+// between two logical pixels). The program runs natively: an X program on a scaled output is
+// itself scaled up, and there cannot reach every device pixel.
+using WaylandDesktopPickAtScaleTwo = WaylandPick<SessionPortal::Full>;
+
+TEST_P(WaylandDesktopPickAtScaleTwo, AClickPicksTheExactDevicePixel) {
+    ASSERT_TRUE(s_session->Swaymsg(QStringLiteral("output HEADLESS-1 scale 2")));
+    const auto unscale =
+        qScopeGuard([] { s_session->Swaymsg(QStringLiteral("output HEADLESS-1 scale 1")); });
+    // The background is drawn again for the new scale, the same in device pixels (the grab is
+    // asked for in logical pixels and comes in device pixels).
+    ASSERT_TRUE(WaitUntil(
+        [] {
+            const QImage shot = s_session->Grab(QRect(0, 0, kOutputWidth / 2, kOutputHeight / 2));
+            return shot.size() == QSize(kOutputWidth, kOutputHeight) &&
+                   shot.pixel(641, 403) == DesktopPixel(641, 403) &&
+                   shot.pixel(1279, 799) == DesktopPixel(1279, 799);
+        },
+        8000))
+        << "the scaled output does not show the background pixel for pixel";
+    for (const QPoint point : {QPoint(641, 403), QPoint(640, 400), QPoint(0, 0),
+                               QPoint(kOutputWidth - 1, kOutputHeight - 1), QPoint(77, 701)}) {
+        SCOPED_TRACE(std::to_string(point.x()) + "," + std::to_string(point.y()));
+        PickerInSession picker(*s_session, GetParam());
+        ASSERT_TRUE(WaitUntil([&] { return picker.Shown(2) || picker.Ended(); }, 8000))
+            << "no frozen desktop";
+        ASSERT_TRUE(picker.Shown(2)) << picker.Err();
+        QThread::msleep(300);
+        ASSERT_TRUE(Click(point));
+        ASSERT_TRUE(WaitUntil([&] { return picker.Ended(); }, 5000)) << "the picker did not end";
+        EXPECT_EQ(picker.ExitStatus(), 0) << picker.Err();
+        EXPECT_EQ(picker.Out(), CodeOf(DesktopPixel(point.x(), point.y())) + '\n');
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WaylandDesktopPickAtScaleTwo,
+                         ::testing::Values(ProgramSetup{"Wayland", "wayland"}), SetupName);
 
 // The portal's screenshot fails but its colour pick works: the desktop's own picker picks.
 using WaylandDesktopPickWithoutScreenshot = WaylandPick<SessionPortal::ScreenshotFails>;
