@@ -196,6 +196,81 @@ TEST_P(WaylandDesktopPickAtScaleTwo, AClickPicksTheExactDevicePixel) {
 INSTANTIATE_TEST_SUITE_P(Programs, WaylandDesktopPickAtScaleTwo,
                          ::testing::Values(ProgramSetup{"Wayland", "wayland"}), SetupName);
 
+// Two outputs of mixed scales side by side: the first of scale 2 (640x400 logical pixels), the
+// second of scale 1 (1280x800) to its right, each showing the background from its own top-left
+// corner. On each the frozen desktop is shown pixel for pixel in its own device pixels, and a
+// click picks the exact device pixel under the pointer.
+using WaylandDesktopPickOnMixedScales = WaylandPick<SessionPortal::Full>;
+
+TEST_P(WaylandDesktopPickOnMixedScales, AClickPicksTheExactDevicePixelOnEachOutput) {
+    const QString background = s_session->Folder() + QStringLiteral("/background.png");
+    ASSERT_TRUE(s_session->Swaymsg(QStringLiteral("create_output")));
+    ASSERT_TRUE(s_session->Swaymsg(QStringLiteral("output HEADLESS-1 scale 2 position 0 0")));
+    ASSERT_TRUE(s_session->Swaymsg(
+        QStringLiteral("output HEADLESS-2 resolution %1x%2 position %3 0 scale 1 bg %4 center")
+            .arg(kOutputWidth)
+            .arg(kOutputHeight)
+            .arg(kOutputWidth / 2)
+            .arg(background)));
+    const QSize layout(kOutputWidth / 2 + kOutputWidth, kOutputHeight);
+    ASSERT_TRUE(WaitUntil(
+        [] {
+            const QImage first = s_session->Grab(QRect(0, 0, kOutputWidth / 2, kOutputHeight / 2));
+            const QImage second =
+                s_session->Grab(QRect(kOutputWidth / 2, 0, kOutputWidth, kOutputHeight));
+            return first.size() == QSize(kOutputWidth, kOutputHeight) &&
+                   second.size() == QSize(kOutputWidth, kOutputHeight) &&
+                   first.pixel(641, 403) == DesktopPixel(641, 403) &&
+                   second.pixel(641, 403) == DesktopPixel(641, 403);
+        },
+        8000))
+        << "the two outputs do not show the background pixel for pixel";
+
+    struct Pick {
+        int output; // 0: scale 2 at the left, 1: scale 1 at the right
+        QPoint device;
+    };
+    // Not the far corner of the layout: the compositor keeps the pointer a whole pixel short of
+    // it (at the pixel's left edge, not its middle), and the desktop's screenshot, which
+    // stretches the scale-1 output to scale 2, is half a pixel off there: the picture itself has
+    // the next pixel's colour at that place.
+    for (const Pick pick :
+         {Pick{0, {641, 403}}, Pick{0, {kOutputWidth - 1, 401}}, Pick{1, {0, 401}},
+          Pick{1, {641, 403}}, Pick{1, {kOutputWidth - 2, kOutputHeight - 2}}}) {
+        SCOPED_TRACE(std::to_string(pick.output) + ": " + std::to_string(pick.device.x()) + "," +
+                     std::to_string(pick.device.y()));
+        const QPointF logical = pick.output == 0
+                                    ? (QPointF(pick.device) + QPointF(0.5, 0.5)) / 2
+                                    : QPointF(pick.device) + QPointF(kOutputWidth / 2 + 0.5, 0.5);
+        PickerInSession picker(*s_session, GetParam());
+        const auto bothShown = [&] {
+            int shown = 0;
+            for (const SwayView& view : s_session->Views()) {
+                shown += view.name == QLatin1String("Pick a Color") &&
+                         (view.rect == QRect(0, 0, kOutputWidth / 2, kOutputHeight / 2) ||
+                          view.rect == QRect(kOutputWidth / 2, 0, kOutputWidth, kOutputHeight));
+            }
+            return shown == 2;
+        };
+        ASSERT_TRUE(WaitUntil([&] { return bothShown() || picker.Ended(); }, 8000))
+            << "no frozen desktop";
+        ASSERT_TRUE(bothShown()) << picker.Err();
+        QThread::msleep(300);
+        ASSERT_TRUE(s_session->MovePointerInLayout(logical + QPointF(0.25, 0), layout));
+        ASSERT_TRUE(s_session->MovePointerInLayout(logical, layout));
+        QThread::msleep(100);
+        const bool pressed = s_session->PressButton();
+        QThread::msleep(60);
+        ASSERT_TRUE(s_session->ReleaseButton() && pressed);
+        ASSERT_TRUE(WaitUntil([&] { return picker.Ended(); }, 5000)) << "the picker did not end";
+        EXPECT_EQ(picker.ExitStatus(), 0) << picker.Err();
+        EXPECT_EQ(picker.Out(), CodeOf(DesktopPixel(pick.device.x(), pick.device.y())) + '\n');
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WaylandDesktopPickOnMixedScales,
+                         ::testing::Values(ProgramSetup{"Wayland", "wayland"}), SetupName);
+
 // The portal's screenshot fails but its colour pick works: the desktop's own picker picks.
 using WaylandDesktopPickWithoutScreenshot = WaylandPick<SessionPortal::ScreenshotFails>;
 

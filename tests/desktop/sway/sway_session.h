@@ -265,15 +265,22 @@ public:
     // move is the virtual pointer's motion, which reaches the window that holds a pressed
     // pointer as a mouse's does (a cursor warp would not).
     bool MovePointer(QPoint to) const {
+        // The middle of the pixel: the compositor rounds the pointer down.
+        return MovePointerInLayout(QPointF(to) + QPointF(0.5, 0.5),
+                                   QSize(kOutputWidth, kOutputHeight));
+    }
+    // The same to a point of a layout of several outputs (in logical pixels, quarters allowed:
+    // on an output of scale 2 a device pixel's middle is a quarter of a logical one) whose
+    // bounding box is `layout`.
+    bool MovePointerInLayout(QPointF to, QSize layout) const {
         if (m_pointer == nullptr || m_pointer->state() != QProcess::Running) {
             return false;
         }
-        // The middle of the pixel, in half pixels: the compositor rounds the pointer down.
         const QByteArray move = QStringLiteral("move %1 %2 %3 %4\n")
-                                    .arg(2 * to.x() + 1)
-                                    .arg(2 * to.y() + 1)
-                                    .arg(2 * kOutputWidth)
-                                    .arg(2 * kOutputHeight)
+                                    .arg(qRound(4 * to.x()))
+                                    .arg(qRound(4 * to.y()))
+                                    .arg(4 * layout.width())
+                                    .arg(4 * layout.height())
                                     .toLatin1();
         if (m_pointer->write(move) != move.size() || !m_pointer->waitForBytesWritten(2000)) {
             return false;
