@@ -297,8 +297,8 @@ private:
         return false;
     }
 
-    // Reads in strips of rows, all asked for before the first is copied, so that the server
-    // works on one while this side copies the last. A reply is kept under the C library's
+    // Reads in strips of rows, the next asked for before the last is copied, so that the server
+    // works on one while this side copies another. A reply is kept under the C library's
     // large-allocation threshold: each strip then reuses the memory of the one before, where a
     // single reply for a whole display would be 8 MB of fresh pages (on some machines 30 ms of
     // page faults, more than the read itself).
@@ -307,21 +307,34 @@ private:
         const std::int64_t rowBytes = std::int64_t{part.width()} * 4;
         const int rowsPerStrip =
             static_cast<int>(std::clamp<std::int64_t>(kStripBytes / rowBytes, 1, part.height()));
-        std::vector<xcb_get_image_cookie_t> strips;
-        strips.reserve(static_cast<std::size_t>((part.height() + rowsPerStrip - 1) / rowsPerStrip));
-        for (int y = 0; y < part.height(); y += rowsPerStrip) {
-            const int rows = std::min(rowsPerStrip, part.height() - y);
-            strips.push_back(xcb_get_image(
+        const int count = (part.height() + rowsPerStrip - 1) / rowsPerStrip;
+        // A capture tick's strips (at most 1770 x 198 pixels) are all asked for at once. A whole
+        // display's are asked for a few at a time: the X server serves a client's queue in long
+        // slices, and a queue of 26 MB of strips kept the program's own windows (and every other
+        // client) waiting for it, which at 4480 x 1440 doubled Qt's start.
+        const int inFlight = std::int64_t{part.width()} * part.height() >= kLargeReadPixels
+                                 ? kLargeReadInFlight
+                                 : count;
+        const auto ask = [&](int strip) {
+            const int y = strip * rowsPerStrip;
+            return xcb_get_image(
                 connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root, static_cast<std::int16_t>(part.x()),
                 static_cast<std::int16_t>(part.y() + y), static_cast<std::uint16_t>(part.width()),
-                static_cast<std::uint16_t>(rows), ~0u));
+                static_cast<std::uint16_t>(std::min(rowsPerStrip, part.height() - y)), ~0u);
+        };
+        std::vector<xcb_get_image_cookie_t> strips(static_cast<std::size_t>(count));
+        for (int i = 0; i < std::min(count, inFlight); ++i) {
+            strips[static_cast<std::size_t>(i)] = ask(i);
         }
         bool read = true;
-        for (std::size_t i = 0; i < strips.size(); ++i) {
+        for (int i = 0; i < count; ++i) {
+            if (i + inFlight < count) {
+                strips[static_cast<std::size_t>(i + inFlight)] = ask(i + inFlight);
+            }
             // Every reply is taken, even after a failure, so none is left queued.
             const Reply<xcb_get_image_reply_t> reply(
-                xcb_get_image_reply(connection, strips[i], nullptr));
-            const int y = static_cast<int>(i) * rowsPerStrip;
+                xcb_get_image_reply(connection, strips[static_cast<std::size_t>(i)], nullptr));
+            const int y = i * rowsPerStrip;
             const int rows = std::min(rowsPerStrip, part.height() - y);
             if (!read || !reply || xcb_get_image_data_length(reply.get()) < rowBytes * rows) {
                 read = false;
@@ -339,6 +352,8 @@ private:
 
     // Under glibc's 128 KiB threshold for allocations of their own, with room for the header.
     static constexpr std::int64_t kStripBytes = 120 * 1024;
+    static constexpr std::int64_t kLargeReadPixels = 1024 * 1024;
+    static constexpr int kLargeReadInFlight = 2;
 
     bool m_displaysFromQt;
     Connection m_connection;
