@@ -94,25 +94,6 @@ void BM_PickFrozenDesktop(benchmark::State& state) {
     }
 }
 
-// Processor time a process has used so far, in clock ticks.
-long CpuTicks(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    long utime = 0;
-    long stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-        if (i == 14) {
-            utime = std::stol(field);
-        } else if (i == 15) {
-            stime = std::stol(field);
-        }
-    }
-    return utime + stime;
-}
-
 void BM_ClipboardKeeper(benchmark::State& state) {
     for (auto _ : state) {
         int input[2];
@@ -146,10 +127,10 @@ void BM_ClipboardKeeper(benchmark::State& state) {
             state.SkipWithError("the keeper did not take the clipboard");
             return;
         }
-        const long before = CpuTicks(pid);
+        const long long before = CpuTicks(pid).value_or(0);
         ::sleep(2);
         state.counters["rss_MiB"] = ResidentMiB(pid).value_or(0.0);
-        state.counters["cpu_ticks_in_2s"] = static_cast<double>(CpuTicks(pid) - before);
+        state.counters["cpu_ticks_in_2s"] = static_cast<double>(CpuTicks(pid).value_or(0) - before);
         Stop(pid);
     }
 }

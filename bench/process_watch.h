@@ -4,6 +4,8 @@
 // the root window of the X server named by DISPLAY is watched for windows being mapped, so the
 // programs run unmodified.
 
+#include "process_figures.h"
+
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -104,17 +106,6 @@ inline void Stop(pid_t pid) {
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);
-}
-
-inline std::optional<double> ResidentMiB(pid_t pid) {
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("VmRSS:", 0) == 0) {
-            return std::stod(line.substr(6)) / 1024.0; // kB
-        }
-    }
-    return std::nullopt;
 }
 
 // One start: exec, first window mapped (timed), then the window of `shownWidth` mapped, a moment

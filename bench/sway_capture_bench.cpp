@@ -24,6 +24,7 @@
 
 #include "../tests/desktop/sway/program_in_session.h"
 #include "../tests/desktop/sway/sway_session.h"
+#include "process_figures.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -56,6 +57,7 @@
 namespace {
 
 using namespace korvell::test;
+using korvell::bench::Median;
 
 constexpr double kFadeMs = 500.0;
 
@@ -316,15 +318,6 @@ std::optional<double> FileTime(const char* path) {
     }
     return static_cast<double>(status.st_mtim.tv_sec) +
            static_cast<double>(status.st_mtim.tv_nsec) * 1e-9;
-}
-
-double Median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
 }
 
 // The session, the program and the watchers, shared by every benchmark of the run.

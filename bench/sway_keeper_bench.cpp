@@ -14,14 +14,13 @@
 // Needs sway, as the Wayland desktop tests do; one session at a time on the machine.
 
 #include "../tests/desktop/sway/sway_session.h"
+#include "process_figures.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
@@ -35,6 +34,9 @@
 namespace {
 
 using namespace korvell::test;
+using korvell::bench::CpuTicks;
+using korvell::bench::Median;
+using korvell::bench::StatusKiB;
 
 std::unique_ptr<SwaySession>& TheSession() {
     static std::unique_ptr<SwaySession> session;
@@ -48,47 +50,6 @@ SwaySession* StartSession() {
             std::make_unique<SwaySession>(SwaySessionOptions{false, SessionPortal::None, false});
     }
     return session->Running() ? session.get() : nullptr;
-}
-
-double Median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2.0;
-}
-
-// A line of /proc/<pid>/status ("VmRSS:   3120 kB"), in KiB.
-std::optional<double> StatusKiB(qint64 pid, const char* field) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith(field)) {
-            const QList<QByteArray> parts = line.simplified().split(' ');
-            if (parts.size() >= 2) {
-                return parts[1].toDouble();
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-// User and system time so far, in clock ticks (fields 14 and 15 of /proc/<pid>/stat).
-std::optional<long long> CpuTicks(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly)) {
-        return std::nullopt;
-    }
-    const QByteArray text = stat.readAll();
-    // The name in parentheses may hold spaces: the fields after it are counted from its end.
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13) {
-        return std::nullopt;
-    }
-    return fields[11].toLongLong() + fields[12].toLongLong();
 }
 
 void BM_WaylandClipboardKeeper(benchmark::State& state) {
@@ -120,7 +81,7 @@ void BM_WaylandClipboardKeeper(benchmark::State& state) {
         state.SetIterationTime(ownMs / 1e3);
         samples["own_ms"].push_back(ownMs);
 
-        const qint64 pid = keeper.processId();
+        const auto pid = static_cast<pid_t>(keeper.processId());
         const std::optional<long long> before = CpuTicks(pid);
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const std::optional<long long> after = CpuTicks(pid);

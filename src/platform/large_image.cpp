@@ -1,5 +1,7 @@
 #include "platform/large_image.h"
 
+#include "platform/screen_source.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -67,5 +69,17 @@ QImage NewLargeImage(QSize size, QImage::Format format) {
 }
 
 #endif
+
+QImage ReadWholeDesktop(ScreenSource& screen) {
+    const QRect desktop = screen.DesktopRect();
+    if (!screen.CanReadScreen() || desktop.isEmpty()) {
+        return {};
+    }
+    QImage picture = NewLargeImage(desktop.size(), QImage::Format_RGB32);
+    if (picture.isNull() || !screen.StretchCopy(desktop, picture)) {
+        return {};
+    }
+    return picture;
+}
 
 } // namespace korvell

@@ -91,8 +91,14 @@ protected:
             .output.toStdString();
     }
 
+    // A click in the middle of the output's pixel `at`, after a move on the way there.
     bool Click(QPoint at) {
-        if (!s_session->MovePointer(at + QPoint(1, 1)) || !s_session->MovePointer(at)) {
+        return ClickInLayout(QPointF(at) + QPointF(0.5, 0.5), QSize(kOutputWidth, kOutputHeight));
+    }
+    // The same at a point of a layout of several outputs (logical pixels, quarters allowed).
+    bool ClickInLayout(QPointF at, QSize layout) {
+        if (!s_session->MovePointerInLayout(at + QPointF(1, 1), layout) ||
+            !s_session->MovePointerInLayout(at, layout)) {
             return false;
         }
         QThread::msleep(100);
@@ -256,12 +262,7 @@ TEST_P(WaylandDesktopPickOnMixedScales, AClickPicksTheExactDevicePixelOnEachOutp
             << "no frozen desktop";
         ASSERT_TRUE(bothShown()) << picker.Err();
         QThread::msleep(300);
-        ASSERT_TRUE(s_session->MovePointerInLayout(logical + QPointF(0.25, 0), layout));
-        ASSERT_TRUE(s_session->MovePointerInLayout(logical, layout));
-        QThread::msleep(100);
-        const bool pressed = s_session->PressButton();
-        QThread::msleep(60);
-        ASSERT_TRUE(s_session->ReleaseButton() && pressed);
+        ASSERT_TRUE(ClickInLayout(logical, layout));
         ASSERT_TRUE(WaitUntil([&] { return picker.Ended(); }, 5000)) << "the picker did not end";
         EXPECT_EQ(picker.ExitStatus(), 0) << picker.Err();
         EXPECT_EQ(picker.Out(), CodeOf(DesktopPixel(pick.device.x(), pick.device.y())) + '\n');

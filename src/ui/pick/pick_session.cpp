@@ -72,10 +72,10 @@ void PickSession::Start(const std::function<QImage()>& readAtStart) {
         }
         picture = readAtStart();
         if (!picture.rect().contains(QRect(QPoint(), desktop.size()))) {
-            picture = ReadLiveDesktop(m_screen); // through windows that still show the display
+            picture = ReadWholeDesktop(m_screen); // through windows that still show the display
         }
     } else {
-        picture = ReadLiveDesktop(m_screen);
+        picture = ReadWholeDesktop(m_screen);
         if (!picture.isNull() && !ShowWindows(desktop.size(), true)) {
             return;
         }
@@ -88,18 +88,6 @@ void PickSession::Start(const std::function<QImage()>& readAtStart) {
     PutPictureIn(picture);
     // In device pixels, where Qt's pointer is in logical ones.
     StartAt(m_screen.PointerPosition() - m_desktopOrigin);
-}
-
-QImage PickSession::ReadLiveDesktop(ScreenSource& screen) {
-    const QRect desktop = screen.DesktopRect();
-    if (!screen.CanReadScreen() || desktop.isEmpty()) {
-        return {};
-    }
-    QImage picture = NewLargeImage(desktop.size(), QImage::Format_RGB32);
-    if (picture.isNull() || !screen.StretchCopy(desktop, picture)) {
-        return {};
-    }
-    return picture;
 }
 
 void PickSession::TakeSnapshot(SnapshotScreen& snapshots) {

@@ -47,10 +47,6 @@ public:
     QPoint PickPoint() const { return m_pixel; }
     const Magnifier& Lens() const { return m_magnifier; }
 
-    // The whole of a screen read live, in one picture whose pixel (0, 0) is the top-left corner
-    // of the screen's DesktopRect(); null where it cannot be read.
-    static QImage ReadLiveDesktop(ScreenSource& screen);
-
     // The code of a colour in the session's notation.
     QString CodeOf(QColor colour) const;
 

@@ -372,15 +372,7 @@ std::unique_ptr<ScreenSource> CreateX11ScreenSource() {
 
 QImage ReadX11Desktop() {
     X11ScreenSource screen(false);
-    const QRect desktop = screen.DesktopRect();
-    if (!screen.CanReadScreen() || desktop.isEmpty()) {
-        return {};
-    }
-    QImage picture = NewLargeImage(desktop.size(), QImage::Format_RGB32);
-    if (picture.isNull() || !screen.StretchCopy(desktop, picture)) {
-        return {};
-    }
-    return picture;
+    return ReadWholeDesktop(screen);
 }
 
 void FlushQtX11Connection() {
