@@ -29,8 +29,16 @@ PickSession::PickSession(ScreenSource& screen, int notation, QObject* parent)
     : QObject(parent), m_screen(screen), m_notation(notation) {}
 
 PickSession::~PickSession() {
-    for (const QPointer<PickOverlay>& overlay : m_overlays) {
-        delete overlay.data();
+    // Unwatched and forgotten first: a window being destroyed still sends events (its close),
+    // and by then it is no longer a whole PickOverlay.
+    const std::vector<PickOverlay*> overlays = Overlays();
+    m_finished = true;
+    m_overlays.clear();
+    for (PickOverlay* overlay : overlays) {
+        if (QWindow* window = overlay->windowHandle()) {
+            window->removeEventFilter(this);
+        }
+        delete overlay;
     }
 }
 
