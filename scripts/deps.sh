@@ -16,6 +16,7 @@ packages=(
     gimp-data                              # GIMP's own palettes, imported by the korvell-code tests
     xvfb xauth xdotool xclip x11-utils     # desktop tests: X server, real input, real clipboard
     openbox                                # desktop tests: a window manager gives dialogs the keyboard
+    xcompmgr                               # desktop tests: a compositing manager under the pick
     x11-xserver-utils dbus-daemon weston qt6-wayland  # capture tests: two monitors (xrandr), the portal's bus, Wayland
     at-spi2-core dbus python3-pyatspi      # desktop tests: the accessibility bus and a client reading it
     sway swaybg xwayland grim wtype wl-clipboard slurp  # real Wayland desktop tests: compositor, background, X clients, input, screenshots

@@ -201,8 +201,12 @@ bool HandClipboardToKeeper(const QString& text) {
     return reply == "owned\n";
 }
 
-// On a plain X session the screen is read while Qt starts (the two take about as long): the
-// root window, which with no Qt yet stands for the whole desktop. Elsewhere nothing is read.
+// Where a compositing manager runs on X, the screen is read while Qt starts: the root window,
+// which with no Qt yet stands for the whole desktop. The compositor may draw the frozen desktop's
+// windows as soon as they are mapped (faded or zoomed in), so the screen is read before.
+// Without one nothing is read here (a null picture): windows that have drawn nothing leave the
+// display as it is, and the session reads it through them once they are up, a read that then
+// does not compete with Qt's start for the processors and the X server. Elsewhere no future.
 std::future<QImage> ReadX11DesktopEarly(const PickOptions& options) {
     const ScreenSourceChoice choice = ScreenSourceChoiceOf(options.screenSource);
     const bool x11 =
@@ -212,7 +216,8 @@ std::future<QImage> ReadX11DesktopEarly(const PickOptions& options) {
     if (!x11) {
         return {};
     }
-    return std::async(std::launch::async, ReadX11Desktop);
+    return std::async(std::launch::async,
+                      [] { return X11CompositorRunning() ? ReadX11Desktop() : QImage(); });
 }
 
 // Where the outcome goes: printed by the picker itself, or sent to the command that waits for a
@@ -283,8 +288,8 @@ int RunPicker(int argc, char** argv, const PickOptions& options, const Teller& t
                          }
                      });
     // Started before the event loop. The frozen desktop's windows go to the X server at once,
-    // before the read is waited for: they are mapped while it finishes, and show what was read
-    // until its picture is drawn.
+    // before the early read is waited for: they draw nothing until the picture is in, so the
+    // display shows what is read meanwhile.
     std::function<QImage()> readAtStart;
     if (early.valid()) {
         readAtStart = [&early] {

@@ -13,8 +13,13 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace korvell::test {
 namespace {
@@ -218,6 +223,139 @@ TEST_F(PickMode, WithoutItsKeeperThePickSaysTheClipboardIsNotKept) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, CodeOf(DesktopPixel(700, 300)) + '\n');
     EXPECT_NE(run.err.find("the clipboard keeper did not start"), std::string::npos) << run.err;
+}
+
+// Another program's window, of one colour, managed by the window manager (which places it as it
+// likes, with a frame of its own).
+class OneColourWindow {
+public:
+    OneColourWindow(const QString& display, QSize size, QRgb colour)
+        : m_connection(xcb_connect(qPrintable(display), nullptr)) {
+        if (xcb_connection_has_error(m_connection) != 0) {
+            return;
+        }
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_root = screen->root;
+        m_window = xcb_generate_id(m_connection);
+        const std::uint32_t background = colour & 0xFFFFFFu;
+        xcb_create_window(
+            m_connection, XCB_COPY_FROM_PARENT, m_window, m_root, 0, 0,
+            static_cast<std::uint16_t>(size.width()), static_cast<std::uint16_t>(size.height()), 0,
+            XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, XCB_CW_BACK_PIXEL, &background);
+        xcb_map_window(m_connection, m_window);
+        xcb_flush(m_connection);
+    }
+    ~OneColourWindow() { xcb_disconnect(m_connection); }
+    OneColourWindow(const OneColourWindow&) = delete;
+    OneColourWindow& operator=(const OneColourWindow&) = delete;
+
+    // Where it shows on the root once the window manager has framed it; empty until then.
+    QRect Place() const {
+        xcb_get_window_attributes_reply_t* attributes = xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, m_window), nullptr);
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(m_connection, xcb_query_tree(m_connection, m_window), nullptr);
+        const bool viewable = attributes != nullptr &&
+                              attributes->map_state == XCB_MAP_STATE_VIEWABLE && tree != nullptr &&
+                              tree->parent != m_root;
+        std::free(attributes);
+        std::free(tree);
+        xcb_get_geometry_reply_t* geometry =
+            xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, m_window), nullptr);
+        xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+            m_connection, xcb_translate_coordinates(m_connection, m_window, m_root, 0, 0), nullptr);
+        QRect place;
+        if (viewable && geometry != nullptr && origin != nullptr) {
+            place = QRect(origin->dst_x, origin->dst_y, geometry->width, geometry->height);
+        }
+        std::free(geometry);
+        std::free(origin);
+        return place;
+    }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = XCB_NONE;
+    xcb_window_t m_window = XCB_NONE;
+};
+
+// Whether a program owns the selection `name` (a window manager's WM_S0, a compositing
+// manager's _NET_WM_CM_S0) on the X server `display`.
+bool SelectionOwned(const QString& display, const char* name) {
+    xcb_connection_t* connection = xcb_connect(qPrintable(display), nullptr);
+    bool owned = false;
+    if (xcb_connection_has_error(connection) == 0) {
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection,
+            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+            nullptr);
+        if (atom != nullptr) {
+            xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
+                connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+            owned = owner != nullptr && owner->owner != XCB_NONE;
+            std::free(owner);
+            std::free(atom);
+        }
+    }
+    xcb_disconnect(connection);
+    return owned;
+}
+
+// What the pick shows and picks is what the screen showed, another program's window included:
+// under a window manager, and under a compositing manager too, which may draw the frozen
+// desktop's windows as soon as they are mapped.
+TEST_F(PickMode, UnderAWindowManagerAndACompositorThePickIsWhatTheScreenShowed) {
+    const QRgb otherColour = qRgb(0x2a, 0x6f, 0x3c);
+    struct Manager {
+        const char* program;
+        const char* selection;
+    };
+    const std::vector<std::vector<Manager>> desktops = {
+        {{"openbox", "WM_S0"}},
+        {{"openbox", "WM_S0"}, {"xcompmgr", "_NET_WM_CM_S0"}},
+    };
+    for (const std::vector<Manager>& desktop : desktops) {
+        // Up before the managers: a window mapped while openbox starts may never be managed.
+        const OneColourWindow other(s_desktop->Display(), QSize(400, 300), otherColour);
+        std::vector<std::unique_ptr<QProcess>> running;
+        for (const Manager& manager : desktop) {
+            SCOPED_TRACE(manager.program);
+            running.push_back(std::make_unique<QProcess>());
+            running.back()->setProcessEnvironment(s_desktop->Environment());
+            running.back()->start(QLatin1String(manager.program), QStringList());
+            ASSERT_TRUE(WaitFor(
+                [&] { return SelectionOwned(s_desktop->Display(), manager.selection); }, 10000));
+        }
+        QRect place;
+        ASSERT_TRUE(WaitFor([&] { return !(place = other.Place()).isEmpty(); }, 10000));
+        QThread::msleep(300);
+        ASSERT_EQ(other.Place(), place) << "the window manager still moves the window";
+        // The desktop's picture where neither that window nor its frame are.
+        const QPoint elsewhere(place.right() < kBoundary ? kRootWidth - 40 : 40, kRootHeight - 30);
+        const std::pair<QPoint, QRgb> picks[] = {
+            {place.topLeft(), otherColour},
+            {place.bottomRight(), otherColour},
+            {elsewhere, DesktopPixel(elsewhere.x(), elsewhere.y())},
+        };
+        for (const auto& [point, colour] : picks) {
+            SCOPED_TRACE(QStringLiteral("%1 managers, pointer at %2,%3")
+                             .arg(desktop.size())
+                             .arg(point.x())
+                             .arg(point.y())
+                             .toStdString());
+            ASSERT_TRUE(MovePointer(point));
+            ASSERT_TRUE(StartPicker({"--no-copy"})) << "no frozen desktop on both monitors";
+            QThread::msleep(100);
+            ASSERT_TRUE(Xdotool({"click", "1"}));
+            const PickerRun run = Finish();
+            EXPECT_EQ(run.exitCode, 0) << run.err;
+            EXPECT_EQ(run.out, CodeOf(colour) + '\n');
+        }
+        for (auto& process : running) {
+            process->terminate();
+            process->waitForFinished(5000);
+        }
+    }
 }
 
 // A wrong --format is a usage error before anything is shown.

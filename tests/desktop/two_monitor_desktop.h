@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace korvell::test {
@@ -61,8 +62,21 @@ public:
         const std::uint32_t background = pixmap;
         xcb_change_window_attributes(m_connection, screen->root, XCB_CW_BACK_PIXMAP, &background);
         xcb_clear_area(m_connection, 0, screen->root, 0, 0, 0, 0);
+        // Named as the desktop's background too, which is what a compositing manager paints
+        // (it draws the root itself); the picture lives as long as this connection.
+        const char* const kBackgroundName = "_XROOTPMAP_ID";
+        xcb_intern_atom_reply_t* name = xcb_intern_atom_reply(
+            m_connection,
+            xcb_intern_atom(m_connection, 0,
+                            static_cast<std::uint16_t>(std::strlen(kBackgroundName)),
+                            kBackgroundName),
+            nullptr);
+        if (name != nullptr) {
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, screen->root, name->atom,
+                                XCB_ATOM_PIXMAP, 32, 1, &pixmap);
+            std::free(name);
+        }
         xcb_free_gc(m_connection, gc);
-        xcb_free_pixmap(m_connection, pixmap);
         Sync();
     }
     ~RootPattern() { xcb_disconnect(m_connection); }

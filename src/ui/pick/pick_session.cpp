@@ -73,14 +73,15 @@ void PickSession::Start(const std::function<QImage()>& readAtStart) {
     m_desktopOrigin = desktop.topLeft();
     QImage picture;
     if (readAtStart && desktop.topLeft() == QPoint()) {
-        // The windows go up while the read finishes; nothing is drawn before the picture is in,
-        // and no pointer or key event is seen before.
+        // The windows go up first, drawing nothing until the picture is in (and seeing no
+        // pointer or key event before): the display keeps showing what it showed. A desktop the
+        // early read did not cover is read through them.
         if (!ShowWindows(desktop.size(), true)) {
             return;
         }
         picture = readAtStart();
         if (!picture.rect().contains(QRect(QPoint(), desktop.size()))) {
-            picture = ReadWholeDesktop(m_screen); // through windows that still show the display
+            picture = ReadWholeDesktop(m_screen);
         }
     } else {
         picture = ReadWholeDesktop(m_screen);

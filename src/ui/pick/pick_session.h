@@ -38,7 +38,8 @@ public:
     // `readAtStart`: where given, gives the desktop as a live screen was read at the start (its
     // pixel (0, 0) the screen's), used where it covers the whole desktop. It is called once the
     // frozen desktop's windows are up: until the picture is in they draw nothing, and the display
-    // goes on showing what was read. Not given, or no picture: the desktop is read here.
+    // goes on showing what it showed. Where it gives no such picture, the desktop is read here,
+    // through those windows. Not given: the desktop is read here before the windows go up.
     void Start(const std::function<QImage()>& readAtStart = {});
 
     // The frozen desktop's windows while they are shown.
