@@ -4,7 +4,8 @@
 // monitors as soon as xrandr, its last client, leaves):
 //   - exec to the frozen desktop mapped on every monitor, against exec to a bare Qt window
 //     mapped, with the resident memory of each once shown (on X the picker is the command;
-//     where it runs as a process of its own, the command that waits for it is counted apart);
+//     where it runs as a process of its own, the command that waits for it is counted apart),
+//     and exec to the magnifier shown beside the pointer (magnifier_shown_ms);
 //   - the magnifier's update after a pointer move (the move and the repaint of what changed), at
 //     each enlargement, in process CPU time;
 //   - the clipboard keeper that stays after a pick: its resident memory and the processor time
@@ -18,10 +19,14 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
 #include <QScreen>
 #include <benchmark/benchmark.h>
 #include <xcb/randr.h>
 
+#include <chrono>
+#include <cstdint>
 #include <fcntl.h>
 #include <memory>
 #include <set>
@@ -61,6 +66,69 @@ pid_t ChildOf(pid_t pid) {
     return child;
 }
 
+// A small square of the root window where the magnifier shows once the pick has drawn it: the
+// pointer is put at a known place first, and the square is watched until it changes. The frozen
+// desktop itself looks like the screen it froze, so the magnifier is the first sign that the
+// picture is in and the pick can be used.
+class MagnifierWatcher {
+public:
+    MagnifierWatcher() : m_connection(xcb_connect(nullptr, nullptr)) {
+        if (xcb_connection_has_error(m_connection) != 0) {
+            return;
+        }
+        m_root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const QPoint pointer(200, 200);
+        xcb_warp_pointer(m_connection, XCB_NONE, m_root, 0, 0, 0, 0,
+                         static_cast<std::int16_t>(pointer.x()),
+                         static_cast<std::int16_t>(pointer.y()));
+        const QRect box = korvell::Magnifier().Place(pointer, QRect(0, 0, 10000, 10000));
+        m_square = QRect(box.topLeft() + QPoint(box.width() / 4, box.height() / 4), QSize(16, 16));
+        m_before = Square();
+    }
+    MagnifierWatcher(const MagnifierWatcher&) = delete;
+    MagnifierWatcher& operator=(const MagnifierWatcher&) = delete;
+    ~MagnifierWatcher() { xcb_disconnect(m_connection); }
+
+    bool Ok() const { return !m_before.empty(); }
+
+    // Waits until the square shows something else; false on timeout.
+    bool WaitForChange(std::chrono::seconds timeout) {
+        const Clock::time_point end = Clock::now() + timeout;
+        while (Clock::now() < end) {
+            const std::string now = Square();
+            if (!now.empty() && now != m_before) {
+                return true;
+            }
+            ::usleep(500);
+        }
+        return false;
+    }
+
+private:
+    std::string Square() {
+        xcb_get_image_reply_t* image =
+            xcb_get_image_reply(m_connection,
+                                xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, m_root,
+                                              static_cast<std::int16_t>(m_square.x()),
+                                              static_cast<std::int16_t>(m_square.y()),
+                                              static_cast<std::uint16_t>(m_square.width()),
+                                              static_cast<std::uint16_t>(m_square.height()), ~0u),
+                                nullptr);
+        std::string pixels;
+        if (image != nullptr) {
+            pixels.assign(reinterpret_cast<const char*>(xcb_get_image_data(image)),
+                          static_cast<std::size_t>(xcb_get_image_data_length(image)));
+            std::free(image);
+        }
+        return pixels;
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root = XCB_NONE;
+    QRect m_square;
+    std::string m_before;
+};
+
 void BM_BareQtWindow(benchmark::State& state) {
     MeasureBareWindowStart(state, KORVELL_BARE_WINDOW);
 }
@@ -69,7 +137,8 @@ void BM_PickFrozenDesktop(benchmark::State& state) {
     const std::multiset<int> widths = MonitorWidths();
     for (auto _ : state) {
         MapWatcher watcher;
-        if (!watcher.Ok() || widths.empty()) {
+        MagnifierWatcher magnifier;
+        if (!watcher.Ok() || !magnifier.Ok() || widths.empty()) {
             state.SkipWithError("no X server with monitors: set DISPLAY");
             return;
         }
@@ -82,6 +151,14 @@ void BM_PickFrozenDesktop(benchmark::State& state) {
             return;
         }
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        if (!magnifier.WaitForChange(std::chrono::seconds(30))) {
+            Stop(ChildOf(pid));
+            Stop(pid);
+            state.SkipWithError("the magnifier never showed");
+            return;
+        }
+        state.counters["magnifier_shown_ms"] =
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         ::usleep(300 * 1000);
         // On X the command is the picker; elsewhere it waits for a picker of its own.
         const pid_t child = ChildOf(pid);
