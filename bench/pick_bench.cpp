@@ -82,7 +82,9 @@ public:
                          static_cast<std::int16_t>(pointer.x()),
                          static_cast<std::int16_t>(pointer.y()));
         const QRect box = korvell::Magnifier().Place(pointer, QRect(0, 0, 10000, 10000));
-        m_square = QRect(box.topLeft() + QPoint(box.width() / 4, box.height() / 4), QSize(16, 16));
+        // In the caption under the cells (a dark bar with the code): the cells alone may look
+        // like the desktop they enlarge, as they do over one even grey.
+        m_square = QRect(box.left() + box.width() / 2, box.bottom() - 15, 16, 16);
         m_before = Square();
     }
     MagnifierWatcher(const MagnifierWatcher&) = delete;
