@@ -285,16 +285,12 @@ bool SelectionOwned(const QString& display, const char* name) {
     xcb_connection_t* connection = xcb_connect(qPrintable(display), nullptr);
     bool owned = false;
     if (xcb_connection_has_error(connection) == 0) {
-        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-            connection,
-            xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-            nullptr);
-        if (atom != nullptr) {
+        const xcb_atom_t atom = InternAtom(connection, name);
+        if (atom != XCB_ATOM_NONE) {
             xcb_get_selection_owner_reply_t* owner = xcb_get_selection_owner_reply(
-                connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+                connection, xcb_get_selection_owner(connection, atom), nullptr);
             owned = owner != nullptr && owner->owner != XCB_NONE;
             std::free(owner);
-            std::free(atom);
         }
     }
     xcb_disconnect(connection);

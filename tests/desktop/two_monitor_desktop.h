@@ -30,6 +30,17 @@ inline QRgb DesktopPixel(int x, int y) {
     return qRgb(x & 255, y & 255, ((x >> 8) << 4) | (y >> 8));
 }
 
+// The atom named `name` on the connection's server; XCB_ATOM_NONE where it cannot be had.
+inline xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection,
+        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    return atom;
+}
+
 // Makes the picture the root window's background of the X server `display` (null: $DISPLAY),
 // so it shows wherever no window is.
 class RootPattern {
@@ -64,17 +75,10 @@ public:
         xcb_clear_area(m_connection, 0, screen->root, 0, 0, 0, 0);
         // Named as the desktop's background too, which is what a compositing manager paints
         // (it draws the root itself); the picture lives as long as this connection.
-        const char* const kBackgroundName = "_XROOTPMAP_ID";
-        xcb_intern_atom_reply_t* name = xcb_intern_atom_reply(
-            m_connection,
-            xcb_intern_atom(m_connection, 0,
-                            static_cast<std::uint16_t>(std::strlen(kBackgroundName)),
-                            kBackgroundName),
-            nullptr);
-        if (name != nullptr) {
-            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, screen->root, name->atom,
+        const xcb_atom_t name = InternAtom(m_connection, "_XROOTPMAP_ID");
+        if (name != XCB_ATOM_NONE) {
+            xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, screen->root, name,
                                 XCB_ATOM_PIXMAP, 32, 1, &pixmap);
-            std::free(name);
         }
         xcb_free_gc(m_connection, gc);
         Sync();

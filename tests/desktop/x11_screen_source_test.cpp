@@ -3,6 +3,7 @@
 #include "platform/x11/x11_screen_source.h"
 
 #include <QGuiApplication>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -126,6 +127,18 @@ TEST_F(X11ScreenSourceTest, FindsTheWidgetOnlyWhereItIsTheTopmostWindow) {
 
 TEST_F(X11ScreenSourceTest, NoCompositorOnABareServer) {
     EXPECT_FALSE(X11CompositorRunning());
+}
+
+// A real compositing manager is seen while it runs, and no longer once it has gone: the pick
+// reads the screen before its windows are mapped only while one runs.
+TEST_F(X11ScreenSourceTest, ACompositorIsSeenWhileItRuns) {
+    QProcess compositor;
+    compositor.start(QStringLiteral("xcompmgr"), QStringList());
+    ASSERT_TRUE(compositor.waitForStarted(5000)) << "needs xcompmgr (scripts/deps.sh)";
+    EXPECT_TRUE(WaitFor([] { return X11CompositorRunning(); }, 10000));
+    compositor.terminate();
+    ASSERT_TRUE(compositor.waitForFinished(5000));
+    EXPECT_TRUE(WaitFor([] { return !X11CompositorRunning(); }, 10000));
 }
 
 } // namespace
