@@ -26,12 +26,17 @@ fi
 export DISPLAY=":$display"
 cd "$build"
 status=0
-ctest --output-on-failure --timeout 300 "$@" || status=$?
+ctest --output-on-failure --timeout 300 "$@" | tee Testing/ctest-output.txt || status=$?
 
 # A skipped test shows as skipped with its reason; with KORVELL_FAIL_ON_SKIP=1 (as in CI, which
-# installs everything the tests need) a skip fails the run.
+# installs everything the tests need) a skip fails the run. Two records: GoogleTest's own lines for
+# a case skipped inside a suite, and ctest's list of whole tests that did not run (a shell test
+# exiting 77, a test whose program is missing).
 skipped=$(awk '/^\[ RUN      \]/ { block = "" } { block = block "\n    " $0 }
                /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ { print block }' Testing/Temporary/LastTest.log)
+notRun=$(awk '/^The following tests did not run:/ { on = 1; next } on && /^[[:space:]]+[0-9]+ - / { print "\n    " $0; next } { on = 0 }' \
+    Testing/ctest-output.txt)
+skipped=$skipped$notRun
 if [ -n "$skipped" ]; then
     echo "Skipped tests, with their reasons:$skipped"
     if [ "${KORVELL_FAIL_ON_SKIP:-0}" = 1 ]; then

@@ -30,6 +30,14 @@ fail() {
     failures=$((failures + 1))
 }
 note() { echo "-- $*"; }
+# A check that cannot run for want of a program: a note here, a failure where no skip is allowed.
+missing_tool() {
+    if [ "${KORVELL_FAIL_ON_SKIP:-0}" = 1 ]; then
+        fail "$1 is not installed (Debian package $2), and KORVELL_FAIL_ON_SKIP=1 allows no skip"
+    else
+        note "SKIPPED $1: not installed (Debian package $2)"
+    fi
+}
 
 # cmake --install DESTDIR PREFIX: the install log is shown only when it fails.
 install_tree() {
@@ -113,12 +121,12 @@ check_layout() {
         if command -v desktop-file-validate >/dev/null; then
             desktop-file-validate "$desktop" || fail "desktop-file-validate"
         else
-            note "SKIPPED desktop-file-validate: not installed (Debian package desktop-file-utils)"
+            missing_tool desktop-file-validate desktop-file-utils
         fi
         if command -v appstreamcli >/dev/null; then
             appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
         else
-            note "SKIPPED appstreamcli validate: not installed (Debian package appstream)"
+            missing_tool appstreamcli appstream
         fi
 
         # Every generated icon is installed under its size, and a PNG's pixels match its folder.
@@ -164,6 +172,8 @@ check_layout() {
             local warnings
             warnings=$(MANWIDTH=80 man --warnings -l "$installed" 2>&1 >/dev/null)
             [ -z "$warnings" ] || fail "man page $name renders with warnings:"$'\n'"$warnings"
+        else
+            missing_tool man man-db
         fi
     done
 
