@@ -62,9 +62,9 @@ protected:
         container->setGeometry(10, 10, 100, 50);
         button = new QPushButton(QStringLiteral("capture"), &window);
         button->setGeometry(10, 100, 100, 30);
-        session = std::make_unique<CaptureSession>(CaptureParts{.window = &window,
-                                                                .container = container,
-                                                                .screen = source.get(),
+        session = std::make_unique<CaptureSession>(CaptureParts{.window = window,
+                                                                .container = *container,
+                                                                .screen = *source,
                                                                 .zoom = [] { return 100; },
                                                                 .clock = clock,
                                                                 .compositorRunning = {},

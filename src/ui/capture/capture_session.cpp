@@ -27,8 +27,7 @@ namespace korvell {
 
 CaptureSession::CaptureSession(CaptureParts parts, QObject* parent)
     : QObject(parent), m_parts(std::move(parts)) {
-    Q_ASSERT(m_parts.window != nullptr && m_parts.container != nullptr &&
-             m_parts.screen != nullptr && m_parts.zoom);
+    Q_ASSERT(m_parts.zoom);
     m_timer = new QTimer(this);
     m_timer->setObjectName(QStringLiteral("TmrGrab"));
     m_timer->setInterval(100);
@@ -63,7 +62,7 @@ CaptureSession::CaptureSession(CaptureParts parts, QObject* parent)
         }
     });
 
-    m_fade = new CoolAnimate(m_parts.window);
+    m_fade = new CoolAnimate(&*m_parts.window);
     m_fade->setObjectName(QStringLiteral("CoolAnimate1"));
     m_fade->SetCloseWindowEffect(1);
     m_fade->SetEffectDelay(QStringLiteral("500"));
@@ -308,7 +307,7 @@ void CaptureSession::FadeWindowOut() {
 }
 
 void CaptureSession::ShowWindow() {
-    QWidget* window = m_parts.window;
+    QWidget* window = &*m_parts.window;
     m_presented->Stop();
     if (m_sizeLimits) {
         // Leaving full screen, the desktop puts the window back where it was.

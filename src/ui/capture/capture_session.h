@@ -2,6 +2,7 @@
 
 #include "ui/capture/frozen_desktop.h"
 #include "ui/capture/window_blank.h"
+#include "ui/required.h"
 
 #include <QColor>
 #include <QEvent>
@@ -37,10 +38,10 @@ class WindowBlank;
 
 // What a capture works on, handed in by the window that runs it.
 struct CaptureParts {
-    QWidget* window = nullptr;           // hidden (after its fade) while the capture runs
-    PictureSurface* container = nullptr; // receives the enlarged copies
-    ScreenSource* screen = nullptr;      // the screen the copies come from
-    std::function<std::int16_t()> zoom;  // the zoom value each step uses
+    Required<QWidget> window;           // out of the way (after its fade) while the capture runs
+    Required<PictureSurface> container; // receives the enlarged copies
+    Required<ScreenSource> screen;      // the screen the copies come from
+    std::function<std::int16_t()> zoom; // the zoom value each step uses
     // The fade's clock and whether a compositor runs (so the fade can use the window's
     // opacity); null for the real clock and for asking the desktop.
     std::shared_ptr<AnimationClock> clock;

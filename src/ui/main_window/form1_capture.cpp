@@ -26,9 +26,9 @@ const char* const kCannotReadScreen =
 
 void Form1::ConnectCapture() {
     m_capture = new CaptureSession(
-        CaptureParts{.window = this,
-                     .container = ui->p1,
-                     .screen = &ScreenService(),
+        CaptureParts{.window = *this,
+                     .container = *ui->p1,
+                     .screen = ScreenService(),
                      .zoom = [this] { return m_zoomValue; },
                      .clock = m_services.animationClock,
                      .compositorRunning = m_services.compositorRunning,
