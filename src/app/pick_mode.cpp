@@ -249,7 +249,7 @@ int RunPicker(int argc, char** argv, const PickOptions& options, const Teller& t
     QApplication::setQuitOnLastWindowClosed(false);
 
     const auto screen = CreateDesktopScreenSource(ScreenSourceChoiceOf(options.screenSource));
-    auto* session = new PickSession(*screen, options.notation, &app);
+    auto* session = new PickSession(*screen, options.notation, DetectDesktopKind(), &app);
     bool keepClipboard = false;
     int status = kCannot;
     const auto finish = [&](Outcome outcome) {

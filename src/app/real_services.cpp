@@ -26,7 +26,7 @@ std::string UserPalletFolder() {
 
 RealServices::RealServices(std::unique_ptr<ScreenSource> screen)
     : screenSource(screen != nullptr ? std::move(screen) : std::make_unique<NullScreenSource>()),
-      compositorRunning(&DesktopCompositorRunning),
+      desktop(DetectDesktopKind()), compositorRunning(&DesktopCompositorRunning),
       programFolder(QCoreApplication::applicationDirPath().toStdString()),
       palletFolder(PalletFolderForUser(programFolder, UserPalletFolder())) {}
 
@@ -41,7 +41,8 @@ Form1Services RealServices::ForForm1() {
                          .desktopShell = desktopShell,
                          .compositorRunning = compositorRunning,
                          .programFolder = programFolder,
-                         .palletFolder = palletFolder};
+                         .palletFolder = palletFolder,
+                         .desktop = desktop};
 }
 
 } // namespace korvell

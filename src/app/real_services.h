@@ -38,6 +38,7 @@ public:
     // from one use to the next for the whole run.
     CDialog SharedDialog{dialogRunner};
     QtDesktopShell desktopShell;
+    DesktopKind desktop;
     // Asked at each capture, so that a compositor started meanwhile is seen.
     std::function<bool()> compositorRunning;
     // The executable's folder, which holds the default palette and the help.

@@ -123,10 +123,9 @@ TEST_P(WaylandDesktopCapture, EscapeEndsTheCaptureAndKeepsTheContainer) {
 }
 
 // The user moved the window away from where the desktop first put it; after a capture it is
-// where the user left it. Under Xwayland always. Our Wayland window keeps its place as long as the
-// button is up by the time the frozen desktop shows (a short click); after a held drag, sway
-// places it anew in the middle of the output: a held pointer reaches the frozen desktop only once
-// the pressed window has gone, and a Wayland client cannot place a window that comes back.
+// where the user left it, after a short click and after a held drag alike. On Wayland the window
+// itself becomes the frozen desktop (full screen), and leaving full screen the compositor puts it
+// back where it was.
 class WaylandDesktopWindowPlace : public WaylandDesktopCapture {
 protected:
     const QPoint m_place{440, 130};
@@ -174,7 +173,9 @@ INSTANTIATE_TEST_SUITE_P(Programs, WaylandDesktopDrag,
                                            ProgramSetup{"Xwayland", "xcb"}),
                          SetupName);
 INSTANTIATE_TEST_SUITE_P(Programs, WaylandDesktopPlaceAfterADrag,
-                         ::testing::Values(ProgramSetup{"Xwayland", "xcb"}), SetupName);
+                         ::testing::Values(ProgramSetup{"Wayland", "wayland"},
+                                           ProgramSetup{"Xwayland", "xcb"}),
+                         SetupName);
 INSTANTIATE_TEST_SUITE_P(Programs, WaylandDesktopPlaceAfterAClick,
                          ::testing::Values(ProgramSetup{"Wayland", "wayland"},
                                            ProgramSetup{"Xwayland", "xcb"}),

@@ -5,6 +5,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVirtualObject>
+#include <QFile>
 #include <QTimer>
 #include <QUrl>
 #include <QUuid>
@@ -80,6 +81,16 @@ public:
                 results.insert(QStringLiteral("uri"),
                                QUrl::fromLocalFile(m_owner.picturePath).toString());
                 break;
+            case ScreenshotAnswer::NewPicture: {
+                static int written = 0;
+                m_owner.lastWritten =
+                    m_owner.picturePath + QStringLiteral(".request-%1.png").arg(++written);
+                QFile::remove(m_owner.lastWritten);
+                QFile::copy(m_owner.picturePath, m_owner.lastWritten);
+                results.insert(QStringLiteral("uri"),
+                               QUrl::fromLocalFile(m_owner.lastWritten).toString());
+                break;
+            }
             case ScreenshotAnswer::NoPicture:
                 results.insert(
                     QStringLiteral("uri"),

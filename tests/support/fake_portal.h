@@ -18,6 +18,8 @@ class FakePortal {
 public:
     enum class ScreenshotAnswer {
         Picture,    // response 0 with the uri of `picturePath`
+        NewPicture, // a copy of `picturePath` written for the request (as desktops write their
+                    // screenshots): response 0 with its uri, which `lastWritten` holds
         Cancelled,  // response 1
         Failed,     // response 2
         Silent,     // a handle, then nothing
@@ -56,6 +58,7 @@ public:
     int pickCalls = 0;
     QVariantMap lastOptions;
     QString lastHandle;
+    QString lastWritten;
 
 private:
     class Object;

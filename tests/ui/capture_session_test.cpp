@@ -42,8 +42,12 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(portal.Running()) << portal.Problem().toStdString();
         const QRect desktop = QGuiApplication::primaryScreen()->virtualGeometry();
-        QImage shot(desktop.size(), QImage::Format_RGB32);
-        shot.fill(qRgb(10, 20, 30));
+        shot = QImage(desktop.size(), QImage::Format_RGB32);
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                shot.setPixel(x, y, qRgb(x & 255, y & 255, (x >> 8) | ((y >> 8) << 4)));
+            }
+        }
         portal.picturePath = QString::fromStdString(folder / "shot.png");
         ASSERT_TRUE(shot.save(portal.picturePath));
         source = CreatePortalScreenSource(portal.Address());
@@ -83,7 +87,8 @@ protected:
         return false;
     }
 
-    WindowDuringSnapshot mode = WindowDuringSnapshot::StayBlankUnlessHeld;
+    WindowDuringSnapshot mode = WindowDuringSnapshot::StayBlank;
+    QImage shot;
     FakePortal portal;
     TempFolder folder;
     std::unique_ptr<PortalScreenSource> source;
@@ -127,46 +132,85 @@ TEST_F(BlankWindowCapture, AShortClickLeavesTheWindowAsItWas) {
     EXPECT_EQ(window.grab().toImage(), before);
 }
 
-// The button pressed on the capture button is still held when the frozen desktop shows. Where
-// the held pointer's moves come with their place on the desktop (Xwayland), the window stays,
-// blank, and keeps its place; on a Wayland compositor it must go, or the frozen desktop would
-// never get the pointer.
-struct HeldPressCase {
-    const char* name;
-    WindowDuringSnapshot mode;
-    bool windowStays;
-};
-
-class BlankWindowHeldPress : public BlankWindowCapture,
-                             public ::testing::WithParamInterface<HeldPressCase> {
-protected:
-    BlankWindowHeldPress() { mode = GetParam().mode; }
-};
-
-TEST_P(BlankWindowHeldPress, TheWindowStaysOnlyWhereTheHeldPointerSaysWhereItIs) {
+// The button pressed on the capture button is still held when the frozen desktop shows, and its
+// moves come with their place on the desktop (Xwayland): the window stays, blank, and keeps its
+// place.
+TEST_F(BlankWindowCapture, AHeldPressEndsWhereverItsReleaseArrives) {
     const QPoint place = window.pos();
     QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(250, 20));
     ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::MouseButtons(Qt::LeftButton));
 
     ASSERT_TRUE(session->Begin());
     ASSERT_TRUE(WaitUntil([&] { return !session->Overlays().empty(); }));
-    EXPECT_EQ(window.isVisible(), GetParam().windowStays);
+    EXPECT_TRUE(window.isVisible());
 
     // The release ends the capture wherever it arrives; the window comes back.
     CaptureOverlay* overlay = session->Overlays().front();
     QTest::mouseRelease(overlay->windowHandle(), Qt::LeftButton, {}, QPoint(50, 50));
     ASSERT_TRUE(WaitUntil([&] { return session->CurrentPhase() == CaptureSession::Phase::Idle; }));
     EXPECT_TRUE(window.isVisible());
-    if (GetParam().windowStays) {
-        EXPECT_EQ(window.pos(), place);
-    }
+    EXPECT_EQ(window.pos(), place);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Desktops, BlankWindowHeldPress,
-    ::testing::Values(HeldPressCase{"Xwayland", WindowDuringSnapshot::StayBlank, true},
-                      HeldPressCase{"Wayland", WindowDuringSnapshot::StayBlankUnlessHeld, false}),
-    [](const ::testing::TestParamInfo<HeldPressCase>& info) { return info.param.name; });
+// On a Wayland compositor the window itself becomes the frozen desktop of its display: full
+// screen (no decoration of any kind) and showing the picture. Where the compositor shows what
+// lies beneath a full-screen window (GNOME, KDE) it goes full screen, blank, before the picture
+// is taken through it; elsewhere (sway) it stays blank in its place until the picture is in. The
+// press held from the capture button stays with the window, whose coordinates are then the
+// display's, so its moves and its release say which pixel they are over; leaving full screen,
+// the window is back as it was.
+class WindowBecomesFrozenDesktop : public BlankWindowCapture,
+                                   public ::testing::WithParamInterface<WindowDuringSnapshot> {
+protected:
+    WindowBecomesFrozenDesktop() { mode = GetParam(); }
+};
+
+TEST_P(WindowBecomesFrozenDesktop, TheHeldPressDrivesTheCaptureAndTheWindowComesBackAsItWas) {
+    const QImage before = window.grab().toImage();
+    const QImage containerBefore = container->Image();
+    const QPoint place = window.pos();
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 110)); // the button
+
+    ASSERT_TRUE(session->Begin());
+    EXPECT_EQ(window.isFullScreen(), GetParam() == WindowDuringSnapshot::BecomesFrozenDesktop)
+        << "full screen before the picture is taken only where the desktop shows beneath";
+    EXPECT_FALSE(ShowsAnything()) << "the window is in the desktop's picture";
+    ASSERT_TRUE(WaitUntil([&] { return !session->Overlays().empty(); }));
+    EXPECT_EQ(portal.screenshotCalls, 1);
+    EXPECT_TRUE(window.isFullScreen());
+    EXPECT_FALSE(window.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
+    CaptureOverlay* overlay = session->Overlays().front();
+    EXPECT_EQ(overlay->window(), &window) << "the picture is not shown in the window itself";
+    EXPECT_EQ(overlay->geometry(), window.rect());
+    EXPECT_EQ(window.grab().toImage().convertToFormat(QImage::Format_RGB32), shot);
+
+    // The held press's moves reach the window (Qt hands them on to the button that took the
+    // press), in the display's coordinates.
+    QTest::mouseMove(window.windowHandle(), QPoint(345, 234));
+    session->Step();
+    EXPECT_EQ(source->PointerPosition(), QPoint(345, 234));
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(345, 234));
+    ASSERT_TRUE(WaitUntil([&] { return session->CurrentPhase() == CaptureSession::Phase::Idle; }));
+    EXPECT_NE(container->Image(), containerBefore) << "nothing was copied";
+
+    EXPECT_FALSE(window.isFullScreen());
+    EXPECT_TRUE(WaitUntil([&] { return window.pos() == place; })) << "not back in its place";
+    EXPECT_EQ(window.minimumSize(), QSize(300, 200));
+    EXPECT_EQ(window.maximumSize(), QSize(300, 200));
+    EXPECT_TRUE(WaitUntil([&] { return session->Overlays().empty(); }));
+    const QRect besideTheContainer(0, 70, 300, 130); // which shows the copy now
+    EXPECT_EQ(window.grab().toImage().copy(besideTheContainer), before.copy(besideTheContainer))
+        << "drawn as before";
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, WindowBecomesFrozenDesktop,
+                         ::testing::Values(WindowDuringSnapshot::BecomesFrozenDesktop,
+                                           WindowDuringSnapshot::BecomesFrozenDesktopOnceTaken),
+                         [](const ::testing::TestParamInfo<WindowDuringSnapshot>& info) {
+                             return info.param == WindowDuringSnapshot::BecomesFrozenDesktop
+                                        ? "FullScreenFirst"
+                                        : "FullScreenOnceTaken";
+                         });
 
 } // namespace
 } // namespace korvell::test

@@ -13,6 +13,7 @@
 #include "wait_for.h"
 
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -241,6 +242,26 @@ TEST_F(Form1PortalCaptureTest, WhileThePortalIsSilentANoticeSaysSoAndEscapeEndsT
     }
     EXPECT_EQ(portal.pickCalls, 0);
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(Form1PortalCaptureTest, TheScreenshotFileGoesOnceReadOnlyWhereThePortalWroteItForUs) {
+    // A desktop writes each screenshot as a new file in the user's pictures folder.
+    portal.screenshot = FakePortal::ScreenshotAnswer::NewPicture;
+    PressButton();
+    ASSERT_TRUE(WaitFor([&] { return OverlayShown(); }));
+    EXPECT_EQ(Overlays().front()->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              shot.copy(Overlays().front()->Part()));
+    EXPECT_FALSE(QFile::exists(portal.lastWritten)) << "the file written for the request";
+    SendMouse(Overlays().front(), QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(WaitFor([&] { return Idle(); }));
+
+    // A file that was there before the request is not the portal's to give away.
+    portal.screenshot = FakePortal::ScreenshotAnswer::Picture;
+    PressButton();
+    ASSERT_TRUE(WaitFor([&] { return OverlayShown(); }));
+    EXPECT_TRUE(QFile::exists(portal.picturePath));
+    SendMouse(Overlays().front(), QEvent::MouseButtonRelease, {5, 5}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_TRUE(WaitFor([&] { return Idle(); }));
 }
 
 TEST_F(Form1PortalCaptureTest, AnswersOnThePortalsOwnRequestPathAreFollowed) {

@@ -4,7 +4,12 @@
 #include "platform/portal/portal_screen_source.h"
 #include "platform/x11/x11_screen_source.h"
 
+#include "platform/xwayland.h"
+
 #include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace korvell {
 
@@ -57,6 +62,32 @@ std::unique_ptr<ScreenSource> CreateDesktopScreenSource(ScreenSourceChoice choic
         return x11;
     }
     return std::make_unique<NullScreenSource>();
+}
+
+DesktopKind DetectDesktopKind() {
+    DesktopKind kind;
+    if (qGuiApp == nullptr) {
+        return kind;
+    }
+    const QString platform = QGuiApplication::platformName();
+    if (platform.startsWith(QLatin1String("wayland"))) {
+        kind.display = DesktopKind::Display::Wayland;
+    } else if (platform == QLatin1String("xcb")) {
+        // Debian 12's Xwayland tells itself only by its outputs' names.
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        const bool xwayland = std::any_of(screens.begin(), screens.end(), [](const QScreen* s) {
+            return NamesXwaylandOutput(s->name().toStdString());
+        });
+        kind.display = xwayland ? DesktopKind::Display::Xwayland : DesktopKind::Display::X11;
+    }
+    if (kind.display != DesktopKind::Display::X11) {
+        // XDG_CURRENT_DESKTOP: a list such as "ubuntu:GNOME", names in any letter case.
+        const QStringList desktops =
+            qEnvironmentVariable("XDG_CURRENT_DESKTOP").toLower().split(QLatin1Char(':'));
+        kind.fullScreenShowsBeneath =
+            desktops.contains(QLatin1String("gnome")) || desktops.contains(QLatin1String("kde"));
+    }
+    return kind;
 }
 
 bool DesktopCompositorRunning() {

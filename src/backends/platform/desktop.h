@@ -7,6 +7,7 @@
 #error "a backend header outside the targets that link korvell_platform_backends"
 #endif
 
+#include "platform/desktop_kind.h"
 #include "platform/screen_source.h"
 
 #include <QString>
@@ -35,6 +36,10 @@ inline constexpr const char* kScreenSourceVariable = "KORVELL_SCREEN_SOURCE";
 // that refuses every capture.
 std::unique_ptr<ScreenSource>
 CreateDesktopScreenSource(ScreenSourceChoice choice = ScreenSourceChoice::Automatic);
+
+// The desktop the program's windows are on (needs the QGuiApplication): the one place that tells
+// an X server from Xwayland and from a Wayland compositor, and which compositor it is.
+DesktopKind DetectDesktopKind();
 
 // Whether the desktop composites windows, so a window can fade by its opacity: asked of the X
 // server where the program's windows are on one, false elsewhere. The capture's fade takes it

@@ -42,10 +42,20 @@ QRect CaptureOverlay::PartOfScreen(QSize pictureSize, const QScreen* screen) {
     return QRect(left, top, right - left, bottom - top).intersected(QRect({}, pictureSize));
 }
 
-void CaptureOverlay::SetDesktop(const QImage& desktop) {
+void CaptureOverlay::SetDesktop(const QImage& desktop, const QRect& part) {
     m_desktop = desktop;
+    m_part = part;
+    if (m_clearUntilPicture) {
+        setCursor(Qt::CrossCursor);
+    }
     setUpdatesEnabled(true);
     update();
+}
+
+void CaptureOverlay::ClearUntilPicture() {
+    m_clearUntilPicture = true;
+    setAttribute(Qt::WA_TranslucentBackground);
+    setCursor(Qt::BlankCursor);
 }
 
 QPoint CaptureOverlay::DesktopPixel(QPointF local) const {
@@ -59,6 +69,11 @@ QPoint CaptureOverlay::DesktopPixel(QPointF local) const {
 
 void CaptureOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (m_desktop.isNull()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        painter.fillRect(rect(), Qt::transparent);
+        return;
+    }
     painter.drawImage(rect(), m_desktop, m_part); // nearest neighbour: no smoothing hint
 }
 

@@ -23,10 +23,14 @@ public:
     const QRect& Part() const { return m_part; }
     // The whole picture this window shows a part of.
     const QImage& Desktop() const { return m_desktop; }
-    // Puts the picture in, for a window shown before it was there: such a window, with its
-    // updates off, draws nothing and leaves what the display showed (an X window's background is
-    // none).
-    void SetDesktop(const QImage& desktop);
+    // Puts the picture in (and the part of it this window shows), for a window shown before it
+    // was there: such a window, with its updates off, draws nothing and leaves what the display
+    // showed (an X window's background is none); cleared, it lets the desktop show through.
+    void SetDesktop(const QImage& desktop, const QRect& part);
+    // Until the picture is in, the window is fully transparent and shows no cursor, so that a
+    // picture the desktop takes meanwhile shows the desktop as it is, without the pointer's
+    // cursor over the pixel it points at. Called before the window first shows.
+    void ClearUntilPicture();
 
     // The rectangle of a whole-desktop picture of `pictureSize` that shows `screen`: the desktop's
     // logical layout stretched over the picture, so displays of any scale factor get their share.
@@ -38,6 +42,7 @@ protected:
 private:
     QImage m_desktop; // the whole picture, shared with the capture's (not copied)
     QRect m_part;
+    bool m_clearUntilPicture = false;
 };
 
 } // namespace korvell

@@ -6,7 +6,7 @@
 #include "ui/capture/capture_geometry.h"
 #include "ui/capture/capture_overlay.h"
 #include "ui/capture/capture_pointer_grab.h"
-#include "ui/capture/capture_wait_notice.h"
+#include "ui/capture/presented_wait.h"
 #include "ui/capture/window_blank.h"
 #include "ui/widgets/picture_surface.h"
 
@@ -34,10 +34,34 @@ CaptureSession::CaptureSession(CaptureParts parts, QObject* parent)
     m_timer->setInterval(100);
     connect(m_timer, &QTimer::timeout, this, &CaptureSession::Step);
 
-    m_noticeDelay = new QTimer(this);
-    m_noticeDelay->setSingleShot(true);
-    m_noticeDelay->setInterval(kNoticeDelay);
-    connect(m_noticeDelay, &QTimer::timeout, this, &CaptureSession::ShowNotice);
+    m_frozen = new FrozenDesktop(
+        [this](const QRect& part, QScreen* screen) {
+            return new CaptureOverlay(m_parts.screen->Snapshots()->FrozenImage(), part, screen);
+        },
+        this);
+    connect(m_frozen, &FrozenDesktop::PictureCame, this, [this](const QImage& shot) {
+        if (m_releasedWhileWaiting) {
+            End(); // a short click: the capture ends as soon as it could begin
+            return;
+        }
+        if (m_parts.windowDuringSnapshot == WindowDuringSnapshot::BecomesFrozenDesktopOnceTaken) {
+            BecomeFullScreen([this, shot] { ShowFrozenDesktop(shot); });
+            return;
+        }
+        ShowFrozenDesktop(shot);
+    });
+    connect(m_frozen, &FrozenDesktop::ColourPicked, this, [this](QColor colour) {
+        End();
+        emit ColourPicked(colour);
+    });
+    connect(m_frozen, &FrozenDesktop::Refused, this, &CaptureSession::End);
+    connect(m_frozen, &FrozenDesktop::NoticeCancelled, this, &CaptureSession::Cancel);
+    connect(m_frozen, &FrozenDesktop::Failed, this, [this](FrozenDesktopFailure failure) {
+        End(); // the window comes back
+        if (failure == FrozenDesktopFailure::Unreadable) {
+            emit ScreenUnreadable();
+        }
+    });
 
     m_fade = new CoolAnimate(m_parts.window);
     m_fade->setObjectName(QStringLiteral("CoolAnimate1"));
@@ -50,6 +74,8 @@ CaptureSession::CaptureSession(CaptureParts parts, QObject* parent)
         m_fade->SetCompositorTest(m_parts.compositorRunning);
     }
 
+    m_presented = new PresentedWait(this);
+
     m_pointerGrab = new CapturePointerGrab(this);
     connect(m_pointerGrab, &CapturePointerGrab::Released, this, &CaptureSession::End);
 
@@ -60,21 +86,12 @@ CaptureSession::CaptureSession(CaptureParts parts, QObject* parent)
 
 CaptureSession::~CaptureSession() {
     WatchInput(false);
-    // The frozen desktop and the notice are windows of their own: they go with the capture.
-    for (const QPointer<CaptureOverlay>& overlay : m_overlays) {
-        delete overlay.data();
-    }
-    delete m_notice.data();
+    // The frozen desktop's windows and the notice go with the capture.
+    delete m_frozen;
 }
 
 std::vector<CaptureOverlay*> CaptureSession::Overlays() const {
-    std::vector<CaptureOverlay*> shown;
-    for (const QPointer<CaptureOverlay>& overlay : m_overlays) {
-        if (!overlay.isNull()) {
-            shown.push_back(overlay.data());
-        }
-    }
-    return shown;
+    return m_frozen->Windows();
 }
 
 bool CaptureSession::Begin() {
@@ -108,95 +125,55 @@ void CaptureSession::BeginFromSnapshot(SnapshotScreen& snapshots) {
         return;
     }
     WatchInput(true); // Escape, wherever the keyboard is
-    m_noticeDelay->start();
-    snapshots.TakeScreenshot(
-        NewRequestOwner(), [this, &snapshots](SnapshotScreen::Outcome outcome, const QImage& shot) {
-            switch (outcome) {
-            case SnapshotScreen::Outcome::Done:
-                if (m_releasedWhileWaiting) {
-                    break; // a short click: the capture ends as soon as it could begin
-                }
-                ShowFrozenDesktop(snapshots, shot);
-                return;
-            case SnapshotScreen::Outcome::Refused:
-            case SnapshotScreen::Outcome::Unavailable:
-                PickThroughDesktop(snapshots);
-                return;
-            case SnapshotScreen::Outcome::NoAnswer:
-                break;
+    if (m_parts.windowDuringSnapshot != WindowDuringSnapshot::BecomesFrozenDesktop) {
+        m_frozen->Request(snapshots);
+        return;
+    }
+    // Full screen and blank, the window drops every decoration; the picture is taken through it
+    // once the desktop shows it so.
+    BecomeFullScreen([this, &snapshots] { m_frozen->Request(snapshots); });
+}
+
+// The window covers its display and takes the pointer again: the frozen desktop shows there inside
+// it. `then` runs once the desktop shows it so, unless the capture has ended meanwhile.
+void CaptureSession::BecomeFullScreen(std::function<void()> then) {
+    QWidget& window = *m_parts.window;
+    m_sizeLimits = {window.minimumSize(), window.maximumSize()};
+    window.setMinimumSize(0, 0);
+    window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    window.windowHandle()->setFlag(Qt::WindowTransparentForInput, false);
+    m_frozen->SetHost(&window);
+    window.showFullScreen();
+    m_presented->Start(
+        {window.windowHandle()},
+        [this, then = std::move(then)] {
+            if (m_phase == Phase::Waiting) {
+                then();
             }
-            End(); // the one deadline passed: the window comes back
+        },
+        [](const QWindow& shown) {
+            return shown.isExposed() && shown.windowStates().testFlag(Qt::WindowFullScreen) &&
+                   shown.screen() != nullptr && shown.size() == shown.screen()->size();
         });
 }
 
 // The frozen desktop over every display, exactly as it was, pixel for pixel.
-void CaptureSession::ShowFrozenDesktop(SnapshotScreen& snapshots, const QImage& desktop) {
-    m_noticeDelay->stop();
-    delete m_notice.data();
+void CaptureSession::ShowFrozenDesktop(const QImage& desktop) {
+    SnapshotScreen& snapshots = *m_parts.screen->Snapshots();
     snapshots.Freeze(desktop);
     m_phase = Phase::Frozen;
-    m_exactlyPlaced.reset();
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect part = CaptureOverlay::PartOfScreen(desktop.size(), screen);
-        if (part.isEmpty()) {
-            continue;
-        }
-        auto* overlay = new CaptureOverlay(snapshots.FrozenImage(), part, screen);
-        m_overlays.emplace_back(overlay);
-        overlay->showFullScreen();
-    }
-    if (m_overlays.empty()) {
+    if (!m_frozen->ShowWindows(desktop.size(), FrozenDesktop::Layout::Stretched,
+                               FrozenDesktop::BeforePicture::Nothing)) {
         End(); // nothing to show it on: nothing could end the capture either
         return;
     }
-    if (const auto pixel = FrozenPixelAt(QCursor::pos())) {
+    m_frozen->PutPictureIn(snapshots.FrozenImage());
+    if (const auto pixel = m_frozen->PixelAt(QCursor::pos())) {
         snapshots.SetPointer(*pixel);
     }
     // The button still held from the press on the capture button.
-    const Qt::MouseButtons held = QGuiApplication::mouseButtons();
-    snapshots.SetButtons(held);
-    if (m_blank != nullptr && m_blank->Blank() && held != Qt::NoButton &&
-        m_parts.windowDuringSnapshot == WindowDuringSnapshot::StayBlankUnlessHeld) {
-        m_blank->Restore();
-        m_parts.window->hide();
-    }
-    CaptureOverlay* first = m_overlays.front().data();
-    first->activateWindow();
-    first->setFocus();
+    snapshots.SetButtons(QGuiApplication::mouseButtons());
     m_timer->start();
-}
-
-// No picture: the desktop's own colour picker, where it has one, sets the colour; the container
-// keeps its image.
-void CaptureSession::PickThroughDesktop(SnapshotScreen& snapshots) {
-    m_noticeDelay->stop();
-    delete m_notice.data();
-    m_phase = Phase::Picking;
-    snapshots.PickColour(NewRequestOwner(), [this](SnapshotScreen::Outcome outcome, QColor colour) {
-        End();
-        if (outcome == SnapshotScreen::Outcome::Done) {
-            emit ColourPicked(colour);
-        } else if (outcome == SnapshotScreen::Outcome::Unavailable) {
-            emit ScreenUnreadable();
-        }
-    });
-}
-
-void CaptureSession::ShowNotice() {
-    if (m_phase != Phase::Waiting || !m_notice.isNull()) {
-        return;
-    }
-    m_notice = new CaptureWaitNotice;
-    connect(m_notice.data(), &CaptureWaitNotice::Cancelled, this, &CaptureSession::Cancel);
-    m_notice->show();
-    m_notice->raise();
-    m_notice->activateWindow();
-}
-
-QObject* CaptureSession::NewRequestOwner() {
-    delete m_requests.data();
-    m_requests = new QObject(this);
-    return m_requests.data();
 }
 
 void CaptureSession::ButtonReleased() {
@@ -208,8 +185,7 @@ void CaptureSession::ButtonReleased() {
     case Phase::Waiting:
         m_releasedWhileWaiting = true;
         return;
-    case Phase::Frozen:  // the input watch has it, with its place on the frozen desktop
-    case Phase::Picking: // the desktop's picker has the pointer now
+    case Phase::Frozen: // the input watch has it, with its place on the frozen desktop
         return;
     }
 }
@@ -239,16 +215,12 @@ void CaptureSession::Step() {
 
 void CaptureSession::End() {
     m_timer->stop();
-    m_noticeDelay->stop();
     m_pointerGrab->Stop();
     WatchInput(false);
-    delete m_notice.data();
-    delete m_requests.data();
-    const bool fromSnapshot =
-        m_phase == Phase::Waiting || m_phase == Phase::Frozen || m_phase == Phase::Picking;
+    const bool fromSnapshot = m_phase == Phase::Waiting || m_phase == Phase::Frozen;
     m_phase = Phase::Idle;
+    m_frozen->Close();
     if (fromSnapshot) {
-        CloseFrozenDesktop();
         if (SnapshotScreen* snapshots = m_parts.screen->Snapshots()) {
             snapshots->Thaw();
         }
@@ -266,15 +238,6 @@ void CaptureSession::Cancel() {
     End();
 }
 
-void CaptureSession::CloseFrozenDesktop() {
-    for (const QPointer<CaptureOverlay>& overlay : m_overlays) {
-        if (!overlay.isNull()) {
-            overlay->close(); // deletes itself
-        }
-    }
-    m_overlays.clear();
-}
-
 void CaptureSession::WatchInput(bool watch) {
     if (watch == m_watchingInput || QCoreApplication::instance() == nullptr) {
         return;
@@ -285,41 +248,6 @@ void CaptureSession::WatchInput(bool watch) {
     } else {
         QCoreApplication::instance()->removeEventFilter(this);
     }
-}
-
-std::optional<QPoint> CaptureSession::FrozenPixelAt(QPointF global) const {
-    for (const QPointer<CaptureOverlay>& overlay : m_overlays) {
-        if (overlay.isNull()) {
-            continue;
-        }
-        // The pixel under a pointer between pixels is the one it lies in, not the nearest.
-        const QRect area = overlay->geometry();
-        if (area.contains(QPoint(qFloor(global.x()), qFloor(global.y())))) {
-            return overlay->DesktopPixel(global - area.topLeft());
-        }
-    }
-    return std::nullopt;
-}
-
-// The frozen pixel a pointer event is over. An event on one of the frozen desktop's windows says
-// exactly where it is, in the window's own coordinates. Qt then hands the same event on to the
-// widget that took the press with its place on the desktop rounded to whole pixels (a Wayland
-// pointer's place has fractions), which may be the next pixel: that second delivery leaves the
-// pointer where the first put it.
-std::optional<QPoint> CaptureSession::FrozenPixelOf(const QObject* watched,
-                                                    const QMouseEvent& mouse) {
-    const std::pair<quint64, QEvent::Type> stamp(mouse.timestamp(), mouse.type());
-    for (const QPointer<CaptureOverlay>& overlay : m_overlays) {
-        if (!overlay.isNull() &&
-            (watched == overlay.data() || watched == overlay->windowHandle())) {
-            m_exactlyPlaced = stamp;
-            return overlay->DesktopPixel(mouse.position());
-        }
-    }
-    if (m_exactlyPlaced == stamp) {
-        return std::nullopt;
-    }
-    return FrozenPixelAt(mouse.globalPosition());
 }
 
 // While the desktop is taken, the pointer and the keys count wherever they arrive: on Wayland
@@ -353,7 +281,7 @@ bool CaptureSession::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (const auto pixel = FrozenPixelOf(watched, *mouse)) {
+        if (const auto pixel = m_frozen->PixelOf(watched, *mouse)) {
             snapshots->SetPointer(*pixel);
         }
         if (event->type() == QEvent::MouseButtonRelease) {
@@ -381,6 +309,14 @@ void CaptureSession::FadeWindowOut() {
 
 void CaptureSession::ShowWindow() {
     QWidget* window = m_parts.window;
+    m_presented->Stop();
+    if (m_sizeLimits) {
+        // Leaving full screen, the desktop puts the window back where it was.
+        window->showNormal();
+        window->setMinimumSize(m_sizeLimits->first);
+        window->setMaximumSize(m_sizeLimits->second);
+        m_sizeLimits.reset();
+    }
     if (m_blank != nullptr && m_blank->Blank()) {
         m_blank->Restore();
         window->raise();

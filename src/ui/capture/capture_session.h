@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/capture/frozen_desktop.h"
 #include "ui/capture/window_blank.h"
 
 #include <QColor>
@@ -8,6 +9,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QSize>
 
 #include <chrono>
 #include <cstdint>
@@ -26,9 +28,9 @@ namespace korvell {
 class AnimationClock;
 class CaptureOverlay;
 class CapturePointerGrab;
-class CaptureWaitNotice;
 class CoolAnimate;
 class PictureSurface;
+class PresentedWait;
 class ScreenSource;
 class SnapshotScreen;
 class WindowBlank;
@@ -64,15 +66,12 @@ class CaptureSession : public QObject {
 public:
     enum class Phase {
         Idle,
-        Live,    // copying from the live screen
-        Waiting, // the window is hidden; the desktop's picture has not come yet
-        Frozen,  // the frozen desktop is shown; the ticks copy from it
-        Picking, // the desktop's own colour picker runs
+        Live, // copying from the live screen
+        // The window is hidden; the desktop's picture (or, where it gives none, the colour its
+        // own picker gives) has not come yet.
+        Waiting,
+        Frozen, // the frozen desktop is shown; the ticks copy from it
     };
-
-    // How long the wait runs before the notice shows: a desktop that answers at once never
-    // shows it (nor has it in its picture).
-    static constexpr std::chrono::milliseconds kNoticeDelay{400};
 
     explicit CaptureSession(CaptureParts parts, QObject* parent = nullptr);
     ~CaptureSession() override;
@@ -113,36 +112,28 @@ protected:
 
 private:
     void BeginFromSnapshot(SnapshotScreen& snapshots);
-    void ShowFrozenDesktop(SnapshotScreen& snapshots, const QImage& desktop);
-    void PickThroughDesktop(SnapshotScreen& snapshots);
-    void ShowNotice();
-    QObject* NewRequestOwner();
-    void CloseFrozenDesktop();
+    void ShowFrozenDesktop(const QImage& desktop);
+    void BecomeFullScreen(std::function<void()> then);
     void WatchInput(bool watch);
-    // The frozen picture's pixel under a point of the desktop in Qt's global coordinates.
-    std::optional<QPoint> FrozenPixelAt(QPointF global) const;
-    std::optional<QPoint> FrozenPixelOf(const QObject* watched, const QMouseEvent& mouse);
     void FadeWindowOut();
     void ShowWindow();
 
     CaptureParts m_parts;
     Phase m_phase = Phase::Idle;
     QTimer* m_timer = nullptr;
-    QTimer* m_noticeDelay = nullptr;
     CoolAnimate* m_fade = nullptr;
     CapturePointerGrab* m_pointerGrab = nullptr;
     WindowBlank* m_blank = nullptr; // where the window stays mapped during a capture
-    QPointer<CaptureWaitNotice> m_notice;
-    QPointer<QObject> m_requests; // deleting it drops the desktop's pending answers
-    std::vector<QPointer<CaptureOverlay>> m_overlays;
+    FrozenDesktop* m_frozen = nullptr;
+    PresentedWait* m_presented = nullptr; // the window shown full screen, before the picture
+    // The window's own size limits, lifted while it covers its display.
+    std::optional<std::pair<QSize, QSize>> m_sizeLimits;
     QImage m_containerBefore;
     bool m_watchingInput = false;
     // The button came up before the frozen desktop showed (a short click): there is no hold to
     // follow, so the capture ends once the desktop has answered. Where it gives no picture, its
     // own colour picker still runs, and where it has none the user still hears why.
     bool m_releasedWhileWaiting = false;
-    // The time stamp and kind of the last pointer event placed exactly on the frozen desktop.
-    std::optional<std::pair<quint64, QEvent::Type>> m_exactlyPlaced;
 };
 
 } // namespace korvell

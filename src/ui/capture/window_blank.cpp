@@ -1,6 +1,5 @@
 #include "ui/capture/window_blank.h"
 
-#include "platform/xwayland.h"
 #include "shell/animation_clock.h"
 
 #include <QApplication>
@@ -24,15 +23,18 @@ WindowBlank::WindowBlank(QWidget& window) : QObject(&window), m_window(window) {
     m_window.installEventFilter(this);
 }
 
-WindowDuringSnapshot WindowBlank::OnThisDesktop() {
-    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        return WindowDuringSnapshot::StayBlankUnlessHeld;
+WindowDuringSnapshot WindowDuringSnapshotOn(const DesktopKind& desktop) {
+    switch (desktop.display) {
+    case DesktopKind::Display::Wayland:
+        return desktop.fullScreenShowsBeneath ? WindowDuringSnapshot::BecomesFrozenDesktop
+                                              : WindowDuringSnapshot::BecomesFrozenDesktopOnceTaken;
+    case DesktopKind::Display::Xwayland:
+        return WindowDuringSnapshot::StayBlank;
+    case DesktopKind::Display::X11:
+    case DesktopKind::Display::Other:
+        break;
     }
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    const bool xwayland = std::any_of(screens.begin(), screens.end(), [](const QScreen* screen) {
-        return NamesXwaylandOutput(screen->name().toStdString());
-    });
-    return xwayland ? WindowDuringSnapshot::StayBlank : WindowDuringSnapshot::Hide;
+    return WindowDuringSnapshot::Hide;
 }
 
 void WindowBlank::FadeOut(AnimationClock& clock, int durationMs) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop_kind.h"
+
 #include <QImage>
 #include <QObject>
 #include <QPointer>
@@ -19,13 +21,21 @@ enum class WindowDuringSnapshot {
     // back (Xwayland). A pointer held from the press keeps going to it, with its place on the
     // desktop.
     StayBlank,
-    // Stays blank as well, but is hidden when the frozen desktop shows while a button is still
-    // held from the press (a Wayland compositor). There the held pointer keeps going to the
-    // window in the window's own coordinates, and no client learns where its window is: only
-    // the window's going gives the pointer to the frozen desktop. The compositor then places it
-    // anew when it comes back.
-    StayBlankUnlessHeld,
+    // Stays blank as well, then becomes the frozen desktop of its display itself (a Wayland
+    // compositor): it goes full screen, which drops every decoration, the picture is taken
+    // through it, and it shows the picture. A press held from the capture button stays with the
+    // window that took it, whose coordinates are then the display's, so the moves and the release
+    // say where they are; leaving full screen, the compositor puts the window back where it was
+    // (a client cannot place a window there, nor learn its place).
+    BecomesFrozenDesktop,
+    // The same, where the compositor draws a full-screen window over black (sway): the window
+    // stays blank in its place while the picture is taken, and goes full screen once it is in.
+    BecomesFrozenDesktopOnceTaken,
 };
+
+// What a window does on `desktop`: it becomes the frozen desktop on a Wayland compositor, stays
+// blank on Xwayland, and hides on any other X server.
+WindowDuringSnapshot WindowDuringSnapshotOn(const DesktopKind& desktop);
 
 // Makes a window show nothing while it stays on the screen, and brings it back.
 //
@@ -40,10 +50,6 @@ class WindowBlank : public QObject {
     Q_OBJECT
 public:
     explicit WindowBlank(QWidget& window);
-
-    // What our windows do on this desktop: StayBlankUnlessHeld on a Wayland compositor,
-    // StayBlank on Xwayland (told by its outputs' names), Hide on any other X server.
-    static WindowDuringSnapshot OnThisDesktop();
 
     // Fades the window's picture out over `durationMs` (input waits meanwhile, as for any
     // fade), then leaves it blank.

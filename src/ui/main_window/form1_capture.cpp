@@ -25,15 +25,15 @@ const char* const kCannotReadScreen =
 } // namespace
 
 void Form1::ConnectCapture() {
-    m_capture =
-        new CaptureSession(CaptureParts{.window = this,
-                                        .container = ui->p1,
-                                        .screen = &ScreenService(),
-                                        .zoom = [this] { return m_zoomValue; },
-                                        .clock = m_services.animationClock,
-                                        .compositorRunning = m_services.compositorRunning,
-                                        .windowDuringSnapshot = WindowBlank::OnThisDesktop()},
-                           this);
+    m_capture = new CaptureSession(
+        CaptureParts{.window = this,
+                     .container = ui->p1,
+                     .screen = &ScreenService(),
+                     .zoom = [this] { return m_zoomValue; },
+                     .clock = m_services.animationClock,
+                     .compositorRunning = m_services.compositorRunning,
+                     .windowDuringSnapshot = WindowDuringSnapshotOn(m_services.desktop)},
+        this);
     m_capture->setObjectName(QStringLiteral("CaptureSession"));
 
     // A click sets the zoom for the next capture step and redraws nothing.

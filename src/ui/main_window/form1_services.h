@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop_kind.h"
 #include "ui/required.h"
 
 #include <functional>
@@ -31,6 +32,8 @@ struct Form1Services {
     Required<const std::function<bool()>> compositorRunning;
     std::string programFolder; // the executable's folder: the default palette, the help
     std::string palletFolder;  // where the palette dialogs open (PalletFolderForUser)
+    // The desktop the windows are on (how the window gets out of the way of a capture).
+    DesktopKind desktop = {};
     // The clock of the capture's fade; null for the real one (a local event loop).
     std::shared_ptr<AnimationClock> animationClock = nullptr;
 };

@@ -22,31 +22,52 @@ namespace korvell {
 namespace {
 
 const char* const kScreenUnreadable = "The screen cannot be read on this desktop.";
+const char* const kNoAnswer = "The desktop did not share the screen in time.";
 
 } // namespace
 
-PickSession::PickSession(ScreenSource& screen, int notation, QObject* parent)
-    : QObject(parent), m_screen(screen), m_notation(notation) {}
+PickSession::PickSession(ScreenSource& screen, int notation, DesktopKind desktop, QObject* parent)
+    : QObject(parent), m_screen(screen), m_notation(notation), m_desktop(desktop) {
+    m_frozen = new FrozenDesktop(
+        [this](const QRect& part, QScreen* display) -> CaptureOverlay* {
+            return new PickOverlay(QImage(), part, display, m_magnifier);
+        },
+        this);
+    connect(m_frozen, &FrozenDesktop::PictureCame, this, [this](const QImage& shot) {
+        const QImage picture = shot.convertToFormat(QImage::Format_RGB32);
+        if (m_frozen->Windows().empty() &&
+            !ShowWindows(picture.size(), FrozenDesktop::Layout::Stretched,
+                         FrozenDesktop::BeforePicture::Nothing)) {
+            return;
+        }
+        PutPictureIn(picture);
+    });
+    connect(m_frozen, &FrozenDesktop::ColourPicked, this, [this](QColor colour) {
+        Finish();
+        emit Picked(CodeOf(colour), colour);
+    });
+    connect(m_frozen, &FrozenDesktop::Refused, this, &PickSession::Cancel);
+    connect(m_frozen, &FrozenDesktop::NoticeCancelled, this, &PickSession::Cancel);
+    connect(m_frozen, &FrozenDesktop::Failed, this, &PickSession::OnFailed);
+}
 
 PickSession::~PickSession() {
-    // Unwatched and forgotten first: a window being destroyed still sends events (its close),
-    // and by then it is no longer a whole PickOverlay.
-    const std::vector<PickOverlay*> overlays = Overlays();
+    // Unwatched first: a window being destroyed still sends events (its close), and by then it
+    // is no longer a whole PickOverlay.
     m_finished = true;
-    m_overlays.clear();
-    for (PickOverlay* overlay : overlays) {
+    for (CaptureOverlay* overlay : m_frozen->Windows()) {
         if (QWindow* window = overlay->windowHandle()) {
             window->removeEventFilter(this);
         }
-        delete overlay;
     }
+    delete m_frozen;
 }
 
 std::vector<PickOverlay*> PickSession::Overlays() const {
     std::vector<PickOverlay*> shown;
-    for (const QPointer<PickOverlay>& overlay : m_overlays) {
-        if (!overlay.isNull()) {
-            shown.push_back(overlay.data());
+    for (CaptureOverlay* overlay : m_frozen->Windows()) {
+        if (auto* pick = qobject_cast<PickOverlay*>(overlay)) {
+            shown.push_back(pick);
         }
     }
     return shown;
@@ -60,23 +81,25 @@ QString PickSession::CodeOf(QColor colour) const {
 
 void PickSession::Start(const std::function<QImage()>& readAtStart) {
     if (!m_screen.CanReadScreen()) {
-        m_finished = true;
-        emit Failed(QString::fromUtf8(kScreenUnreadable));
+        OnFailed(FrozenDesktopFailure::Unreadable);
         return;
     }
-    if (SnapshotScreen* snapshots = m_screen.Snapshots()) {
-        TakeSnapshot(*snapshots);
+    if (m_screen.Snapshots() != nullptr) {
+        TakeSnapshot();
         return;
     }
     // A live screen is read once: what the user picks from is what was there at the start.
     const QRect desktop = m_screen.DesktopRect();
-    m_desktopOrigin = desktop.topLeft();
+    const auto showWindows = [&] {
+        return ShowWindows(desktop.size(), FrozenDesktop::Layout::DevicePixels,
+                           FrozenDesktop::BeforePicture::Nothing, desktop.topLeft());
+    };
     QImage picture;
     if (readAtStart && desktop.topLeft() == QPoint()) {
         // The windows go up first, drawing nothing until the picture is in (and seeing no
         // pointer or key event before): the display keeps showing what it showed. A desktop the
         // early read did not cover is read through them.
-        if (!ShowWindows(desktop.size(), true)) {
+        if (!showWindows()) {
             return;
         }
         picture = readAtStart();
@@ -85,118 +108,85 @@ void PickSession::Start(const std::function<QImage()>& readAtStart) {
         }
     } else {
         picture = ReadWholeDesktop(m_screen);
-        if (!picture.isNull() && !ShowWindows(desktop.size(), true)) {
+        if (!picture.isNull() && !showWindows()) {
             return;
         }
     }
     if (picture.isNull()) {
-        Finish();
-        emit Failed(QString::fromUtf8(kScreenUnreadable));
+        OnFailed(FrozenDesktopFailure::Unreadable);
         return;
     }
     PutPictureIn(picture);
     // In device pixels, where Qt's pointer is in logical ones.
-    StartAt(m_screen.PointerPosition() - m_desktopOrigin);
+    StartAt(m_screen.PointerPosition() - desktop.topLeft());
 }
 
-void PickSession::TakeSnapshot(SnapshotScreen& snapshots) {
-    delete m_requests.data();
-    m_requests = new QObject(this);
-    snapshots.TakeScreenshot(
-        m_requests, [this, &snapshots](SnapshotScreen::Outcome outcome, const QImage& shot) {
-            switch (outcome) {
-            case SnapshotScreen::Outcome::Done:
-                ShowFrozen(shot.convertToFormat(QImage::Format_RGB32), false);
-                return;
-            case SnapshotScreen::Outcome::Refused:
-                PickThroughDesktop(snapshots);
-                return;
-            case SnapshotScreen::Outcome::Unavailable:
-            case SnapshotScreen::Outcome::NoAnswer:
-                break;
-            }
-            m_finished = true;
-            emit Failed(QString::fromUtf8(kScreenUnreadable));
-        });
-}
-
-// No picture: the desktop's own picker (which draws its own magnifier) picks the colour.
-void PickSession::PickThroughDesktop(SnapshotScreen& snapshots) {
-    delete m_requests.data();
-    m_requests = new QObject(this);
-    snapshots.PickColour(m_requests, [this](SnapshotScreen::Outcome outcome, QColor colour) {
-        m_finished = true;
-        switch (outcome) {
-        case SnapshotScreen::Outcome::Done:
-            emit Picked(CodeOf(colour), colour);
-            return;
-        case SnapshotScreen::Outcome::Refused:
-            emit Cancelled();
-            return;
-        case SnapshotScreen::Outcome::Unavailable:
-        case SnapshotScreen::Outcome::NoAnswer:
-            break;
+// Where the desktop shows what lies beneath a full-screen window, the windows go up first, clear
+// and with no cursor, and the desktop's picture is taken through them once the desktop shows
+// them: it then shows the desktop as it is without the pointer's cursor (which KDE draws into its
+// pictures), and the pointer's place is known as soon as it is over them, keys and all.
+// Elsewhere (sway draws a full-screen window over black) they go up with the picture.
+void PickSession::TakeSnapshot() {
+    if (!m_desktop.fullScreenShowsBeneath) {
+        m_frozen->Request(*m_screen.Snapshots());
+        return;
+    }
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    const QSize expected =
+        primary == nullptr
+            ? QSize()
+            : (QSizeF(primary->virtualGeometry().size()) * primary->devicePixelRatio()).toSize();
+    if (!ShowWindows(expected, FrozenDesktop::Layout::Stretched,
+                     FrozenDesktop::BeforePicture::Clear)) {
+        return;
+    }
+    m_frozen->WhenPresented([this] {
+        if (!m_finished) {
+            m_frozen->Request(*m_screen.Snapshots());
         }
-        emit Failed(QString::fromUtf8(kScreenUnreadable));
     });
 }
 
-QRect PickSession::PartOf(const QScreen* screen, bool devicePixels) const {
-    if (!devicePixels) {
-        return CaptureOverlay::PartOfScreen(m_pictureSize, screen);
-    }
-    // Qt keeps a display's top-left corner in device pixels and scales only its size.
-    const QRect logical = screen->geometry();
-    const QSize size = (QSizeF(logical.size()) * screen->devicePixelRatio()).toSize();
-    return QRect(logical.topLeft() - m_desktopOrigin, size)
-        .intersected(QRect(QPoint(), m_pictureSize));
+void PickSession::OnFailed(FrozenDesktopFailure failure) {
+    Finish();
+    emit Failed(QString::fromUtf8(failure == FrozenDesktopFailure::NoAnswer ? kNoAnswer
+                                                                            : kScreenUnreadable));
 }
 
-void PickSession::ShowFrozen(const QImage& desktop, bool devicePixels) {
-    if (ShowWindows(desktop.size(), devicePixels)) {
-        PutPictureIn(desktop);
+bool PickSession::ShowWindows(QSize pictureSize, FrozenDesktop::Layout layout,
+                              FrozenDesktop::BeforePicture before, QPoint origin) {
+    if (!m_frozen->ShowWindows(pictureSize, layout, before, origin)) {
+        OnFailed(FrozenDesktopFailure::Unreadable);
+        return false;
     }
+    // Watched as windows: Qt rounds a pointer's place to whole logical pixels on the way to the
+    // widget, which on a display of scale 2 is the next device pixel every other time.
+    for (PickOverlay* overlay : Overlays()) {
+        overlay->windowHandle()->installEventFilter(this);
+    }
+    return true;
 }
 
 void PickSession::PutPictureIn(const QImage& desktop) {
-    m_desktop = desktop;
-    for (PickOverlay* overlay : Overlays()) {
-        overlay->SetDesktop(m_desktop);
+    if (m_finished) {
+        return;
     }
-    // The pick point starts under the pointer where Qt knows it.
+    m_frozen->PutPictureIn(desktop);
+    // The pick point starts under the pointer: where it was last seen over the windows, or
+    // where Qt knows it.
     const QPoint pointer = QCursor::pos();
     for (PickOverlay* overlay : Overlays()) {
-        if (overlay->geometry().contains(pointer)) {
+        if (m_lastPointer && m_lastPointer->first == overlay) {
+            StartAt(overlay->DesktopPixel(m_lastPointer->second));
+            break;
+        }
+        if (!m_lastPointer && overlay->geometry().contains(pointer)) {
             StartAt(overlay->DesktopPixel(pointer - overlay->geometry().topLeft()));
         }
     }
-}
-
-bool PickSession::ShowWindows(QSize pictureSize, bool devicePixels) {
-    m_pictureSize = pictureSize;
-    for (QScreen* screen : QGuiApplication::screens()) {
-        const QRect part = PartOf(screen, devicePixels);
-        if (part.isEmpty()) {
-            continue;
-        }
-        auto* overlay = new PickOverlay(QImage(), part, screen, m_magnifier);
-        m_overlays.emplace_back(overlay);
-        overlay->setUpdatesEnabled(false); // until the picture is in
-        overlay->showFullScreen();
-        // Watched as a window: Qt rounds a pointer's place to whole logical pixels on the way to
-        // the widget, which on a display of scale 2 is the next device pixel every other time.
-        overlay->windowHandle()->installEventFilter(this);
+    if (m_pickWhenIn) {
+        Pick();
     }
-    if (m_overlays.empty()) {
-        m_finished = true;
-        emit Failed(QString::fromUtf8(kScreenUnreadable));
-        return false;
-    }
-    PickOverlay* first = Overlays().front();
-    first->raise();
-    first->activateWindow();
-    first->setFocus();
-    return true;
 }
 
 void PickSession::StartAt(QPoint pixel) {
@@ -214,16 +204,24 @@ void PickSession::StartAt(QPoint pixel) {
 }
 
 QPoint PickSession::Clamped(QPoint pixel) const {
-    return {std::clamp(pixel.x(), 0, std::max(m_desktop.width() - 1, 0)),
-            std::clamp(pixel.y(), 0, std::max(m_desktop.height() - 1, 0))};
+    const QImage& desktop = m_frozen->Picture();
+    if (desktop.isNull()) {
+        return pixel; // laid out once the picture is in
+    }
+    return {std::clamp(pixel.x(), 0, std::max(desktop.width() - 1, 0)),
+            std::clamp(pixel.y(), 0, std::max(desktop.height() - 1, 0))};
 }
 
 QColor PickSession::ColourAt(QPoint pixel) const {
-    return m_desktop.valid(pixel) ? QColor(m_desktop.pixel(pixel)) : QColor(Qt::black);
+    const QImage& desktop = m_frozen->Picture();
+    return desktop.valid(pixel) ? QColor(desktop.pixel(pixel)) : QColor(Qt::black);
 }
 
 void PickSession::MoveTo(QPoint pixel) {
     m_pixel = Clamped(pixel);
+    if (m_frozen->Picture().isNull()) {
+        return; // the magnifier shows once there is something to enlarge
+    }
     const QColor colour = ColourAt(m_pixel);
     const QString code = CodeOf(colour);
     for (PickOverlay* overlay : Overlays()) {
@@ -238,6 +236,10 @@ void PickSession::MoveTo(QPoint pixel) {
 
 void PickSession::Pick() {
     if (m_finished) {
+        return;
+    }
+    if (m_frozen->Picture().isNull()) {
+        m_pickWhenIn = true; // a quick click or Enter picks the pixel as soon as it is known
         return;
     }
     const QColor colour = ColourAt(m_pixel);
@@ -257,9 +259,8 @@ void PickSession::Finish() {
     m_finished = true;
     for (PickOverlay* overlay : Overlays()) {
         overlay->windowHandle()->removeEventFilter(this);
-        overlay->close();
     }
-    m_overlays.clear();
+    m_frozen->Close();
 }
 
 PickOverlay* PickSession::OverlayOf(const QObject* window) const {
@@ -277,11 +278,15 @@ bool PickSession::eventFilter(QObject* watched, QEvent* event) {
         return QObject::eventFilter(watched, event);
     }
     switch (event->type()) {
-    case QEvent::MouseMove:
-        MoveTo(overlay->DesktopPixel(static_cast<QMouseEvent*>(event)->position()));
+    case QEvent::MouseMove: {
+        const QPointF local = static_cast<QMouseEvent*>(event)->position();
+        m_lastPointer.emplace(overlay, local);
+        MoveTo(overlay->DesktopPixel(local));
         return true;
+    }
     case QEvent::MouseButtonPress: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
+        m_lastPointer.emplace(overlay, mouse->position());
         if (mouse->button() == Qt::LeftButton) {
             MoveTo(overlay->DesktopPixel(mouse->position()));
             Pick();

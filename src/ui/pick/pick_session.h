@@ -1,38 +1,43 @@
 #pragma once
 
+#include "platform/desktop_kind.h"
+#include "ui/capture/frozen_desktop.h"
 #include "ui/pick/magnifier.h"
 
 #include <QColor>
 #include <QImage>
 #include <QObject>
 #include <QPoint>
+#include <QPointF>
 #include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
-
-class QScreen;
 
 namespace korvell {
 
 class PickOverlay;
 class ScreenSource;
-class SnapshotScreen;
 
 // One pick of a colour from anywhere on the screen, with no window of the program's own: the
 // desktop is frozen (read once where the screen can be read live, one picture of it where it
 // can be read only so) and shown full-screen on every display, pixel for pixel; a magnifier
 // follows the pointer with the code of the pixel under it. A left click or Enter picks, Escape
 // or a right click cancels, the wheel changes the enlargement and the arrow keys move the pick
-// point one device pixel (ten with Shift). Where the desktop gives no picture, its own colour
-// picker is asked instead. Ends with exactly one of the three signals.
+// point one device pixel (ten with Shift). Where the desktop is taken as a picture, its windows
+// are up before the picture comes: a click or Enter meanwhile picks as soon as it is in. Where
+// the desktop gives no picture, its own colour picker is asked instead; while the desktop takes
+// its time a notice offers Cancel. Ends with exactly one of the three signals.
 class PickSession : public QObject {
     Q_OBJECT
 public:
-    // `notation`: the notation (0-12) the codes are written in.
-    PickSession(ScreenSource& screen, int notation, QObject* parent = nullptr);
+    // `notation`: the notation (0-12) the codes are written in; `desktop`: the desktop the
+    // windows are on.
+    PickSession(ScreenSource& screen, int notation, DesktopKind desktop = {},
+                QObject* parent = nullptr);
     ~PickSession() override;
 
     // `readAtStart`: where given, gives the desktop as a live screen was read at the start (its
@@ -46,6 +51,8 @@ public:
     std::vector<PickOverlay*> Overlays() const;
     // The desktop pixel the magnifier is on.
     QPoint PickPoint() const { return m_pixel; }
+    // The frozen desktop the pick works on.
+    const FrozenDesktop& Frozen() const { return *m_frozen; }
     const Magnifier& Lens() const { return m_magnifier; }
 
     // The code of a colour in the session's notation.
@@ -60,17 +67,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void TakeSnapshot(SnapshotScreen& snapshots);
-    void PickThroughDesktop(SnapshotScreen& snapshots);
-    // Shows `desktop`; `devicePixels`: its pixel (x, y) is the screen's device pixel (x, y)
-    // from the top-left corner of the desktop (a live read), rather than a picture stretched
-    // over the desktop's layout (a desktop's screenshot).
-    void ShowFrozen(const QImage& desktop, bool devicePixels);
+    void TakeSnapshot();
+    void OnFailed(FrozenDesktopFailure failure);
     // The windows alone, for a picture of `pictureSize` still to come; false (and Failed) where
     // no display shows any of it.
-    bool ShowWindows(QSize pictureSize, bool devicePixels);
+    bool ShowWindows(QSize pictureSize, FrozenDesktop::Layout layout,
+                     FrozenDesktop::BeforePicture before, QPoint origin = QPoint());
     void PutPictureIn(const QImage& desktop);
-    QRect PartOf(const QScreen* screen, bool devicePixels) const;
     PickOverlay* OverlayOf(const QObject* window) const;
     // Puts the pick point on `pixel` at once (a key or a click picks it from then on) and draws
     // the magnifier there once the frozen desktop is on the display: the magnifier's first
@@ -85,15 +88,16 @@ private:
 
     ScreenSource& m_screen;
     int m_notation;
+    DesktopKind m_desktop;
     Magnifier m_magnifier;
-    QImage m_desktop;
-    QSize m_pictureSize;    // the picture's, also while it is still to come
-    QPoint m_desktopOrigin; // the screen point the picture's pixel (0, 0) shows
-    std::vector<QPointer<PickOverlay>> m_overlays;
-    QPointer<QObject> m_requests;
+    FrozenDesktop* m_frozen = nullptr;
     QPoint m_pixel;
+    // Where the pointer was last seen over the windows, in one window's coordinates: a picture
+    // that comes later is laid out anew.
+    std::optional<std::pair<QPointer<PickOverlay>, QPointF>> m_lastPointer;
     bool m_finished = false;
     bool m_magnifierPending = false;
+    bool m_pickWhenIn = false;
 };
 
 } // namespace korvell

@@ -5,15 +5,16 @@
 // its -wlr and -gtk backends), a pointer device added through the virtual-pointer protocol, and
 // a background whose every pixel says where it is. Input goes through the compositor
 // (swaymsg seat cursor, wtype), pictures come back through grim, the clipboard through wl-paste.
-//
-// sway refuses to run as root: a test run as root runs the whole session, and every program it
-// starts in it, as the unprivileged user nobody (uid/gid 65534); anyone else runs it as
-// themselves. The build tree only has to be readable by that user.
+// sway refuses to run as root: the session runs as the session user (session/session_user.h).
+
+#include "../session/desktop_pictures.h"
+#include "../session/desktop_portal.h"
+#include "../session/session_bus.h"
+#include "../session/session_processes.h"
 
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -24,7 +25,6 @@
 #include <QProcessEnvironment>
 #include <QRect>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
@@ -33,7 +33,6 @@
 #include <signal.h>
 #include <vector>
 
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,18 +41,6 @@ namespace korvell::test {
 // The size of the session's one output.
 inline constexpr int kOutputWidth = 1280;
 inline constexpr int kOutputHeight = 800;
-
-// The background's pixel at (x, y): red and green are the low bytes of x and y, blue holds their
-// high bits (x in its low nibble, y in its high one).
-inline QRgb DesktopPixel(int x, int y) {
-    return qRgb(x & 255, y & 255, ((x >> 8) & 15) | (((y >> 8) & 15) << 4));
-}
-
-// Where on the background a pixel of this colour lies.
-inline QPoint DesktopPlaceOf(QRgb pixel) {
-    const int blue = qBlue(pixel);
-    return {qRed(pixel) + 256 * (blue & 15), qGreen(pixel) + 256 * (blue >> 4)};
-}
 
 // What serves the desktop portal in the session.
 enum class SessionPortal {
@@ -84,32 +71,19 @@ struct SwayView {
     QString shell; // "xdg_shell" or "xwayland"
 };
 
-class SwaySession {
+class SwaySession : public SessionProcesses {
 public:
     explicit SwaySession(SwaySessionOptions options) : m_options(options) {
-        m_asRoot = ::geteuid() == 0;
-        if (!m_folder.isValid()) {
-            m_problem = QStringLiteral("no temporary folder");
-            return;
-        }
-        m_problem = Start();
+        m_problem = StartSession();
     }
 
-    ~SwaySession() { Stop(); }
-
-    SwaySession(const SwaySession&) = delete;
-    SwaySession& operator=(const SwaySession&) = delete;
-
-    bool Running() const { return m_problem.isEmpty(); }
-    // Why the session could not be started, with the end of the failing part's log.
-    const QString& Problem() const { return m_problem; }
+    ~SwaySession() override { Stop(); }
 
     // The X display Xwayland serves in the session; empty without Xwayland.
     const QString& XDisplay() const { return m_xDisplay; }
-    QString Folder() const { return m_folder.path(); }
 
     // The environment of a program the user starts in the session (DISPLAY only with Xwayland).
-    QProcessEnvironment ClientEnvironment() const {
+    QProcessEnvironment ClientEnvironment() const override {
         QProcessEnvironment environment = m_base;
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), m_waylandDisplay);
         environment.insert(QStringLiteral("SWAYSOCK"), m_swaySocket);
@@ -123,86 +97,6 @@ public:
                                QStringLiteral("1"));
         }
         return environment;
-    }
-
-    // Starts a program as the session's user, its output going to a log file named `logName`.
-    std::unique_ptr<QProcess> Start(const QString& program, const QStringList& arguments,
-                                    const QProcessEnvironment& environment,
-                                    const QString& logName) const {
-        auto process = std::make_unique<QProcess>();
-        process->setProcessEnvironment(environment);
-        process->setWorkingDirectory(m_folder.path());
-        process->setStandardOutputFile(LogPath(logName), QIODevice::Append);
-        process->setStandardErrorFile(LogPath(logName), QIODevice::Append);
-        // The session ends with the test even when the test is killed (a CTest timeout).
-        process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
-        const auto [command, commandArguments] = AsUser(program, arguments);
-        process->start(command, commandArguments);
-        process->waitForStarted(10000);
-        return process;
-    }
-
-    struct Result {
-        bool finished = false;
-        int exitCode = -1;
-        QByteArray output;
-        QByteArray errors;
-        bool Succeeded() const { return finished && exitCode == 0; }
-    };
-
-    // Runs a program in the session as its user and waits for it.
-    Result Run(const QString& program, const QStringList& arguments, int timeoutMs = 10000) const {
-        QProcess process;
-        process.setProcessEnvironment(ClientEnvironment());
-        process.setWorkingDirectory(m_folder.path());
-        const auto [command, commandArguments] = AsUser(program, arguments);
-        process.start(command, commandArguments);
-        Result result;
-        if (!process.waitForStarted(10000)) {
-            result.errors = process.errorString().toLocal8Bit();
-            return result;
-        }
-        result.finished = process.waitForFinished(timeoutMs);
-        if (!result.finished) {
-            process.kill();
-            process.waitForFinished(5000);
-        }
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        result.output = process.readAllStandardOutput();
-        result.errors = process.readAllStandardError();
-        return result;
-    }
-
-    // A path the session's user can reach: `path` itself where it can, else a copy of it (a file,
-    // or a folder with all it holds) in the session's folder. A build tree may lie in a folder
-    // only its owner can enter (root's home on a CI machine).
-    QString Reachable(const QString& path) const {
-        if (!m_asRoot || Run(QStringLiteral("test"), {QStringLiteral("-x"), path}).Succeeded()) {
-            return path;
-        }
-        const QFileInfo source(path);
-        const QString copy = m_folder.filePath(QStringLiteral("reachable/") + source.fileName());
-        if (QFileInfo::exists(copy)) {
-            return copy;
-        }
-        QDir().mkpath(QFileInfo(copy).path());
-        if (source.isFile()) {
-            QFile::copy(path, copy);
-            return copy;
-        }
-        QDirIterator entries(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
-                             QDirIterator::Subdirectories);
-        QDir().mkpath(copy);
-        while (entries.hasNext()) {
-            const QString entry = entries.next();
-            const QString target = copy + QLatin1Char('/') + QDir(path).relativeFilePath(entry);
-            if (entries.fileInfo().isDir()) {
-                QDir().mkpath(target);
-            } else {
-                QFile::copy(entry, target);
-            }
-        }
-        return copy;
     }
 
     bool Swaymsg(const QString& command) const {
@@ -356,136 +250,32 @@ for app in pyatspi.Registry.getDesktop(0):
     // How many calls of this method of the Screenshot portal ("Screenshot", "PickColor") the
     // session bus has carried to the portal.
     int PortalCalls(const QString& member) const {
-        return LogTail(QStringLiteral("portal-calls"), 1 << 20)
-            .count(QStringLiteral("member=") + member + QLatin1Char('\n'));
-    }
-
-    // Whether a process of this name runs in the session (the -wlr portal's slurp, say).
-    bool ProcessRunning(const QString& name) const { return !SessionProcesses(name).empty(); }
-
-    // The end of one of the session's log files, for failure messages.
-    QString LogTail(const QString& logName, int bytes = 1500) const {
-        QFile file(LogPath(logName));
-        if (!file.open(QIODevice::ReadOnly)) {
-            return {};
-        }
-        const QByteArray all = file.readAll();
-        return QString::fromLocal8Bit(all.right(bytes));
-    }
-
-    QString LogPath(const QString& logName) const {
-        return m_folder.filePath(QStringLiteral("logs/") + logName + QStringLiteral(".log"));
+        return korvell::test::PortalCalls(*this, member);
     }
 
 private:
-    static constexpr uid_t kUser = 65534;
-    static constexpr gid_t kGroup = 65534;
-
-    std::pair<QString, QStringList> AsUser(const QString& program,
-                                           const QStringList& arguments) const {
-        if (!m_asRoot) {
-            return {program, arguments};
-        }
-        // The parent-death signal is set again after the change of user, which clears it.
-        QStringList all{QStringLiteral("--reuid=%1").arg(kUser),
-                        QStringLiteral("--regid=%1").arg(kGroup), QStringLiteral("--clear-groups"),
-                        QStringLiteral("--pdeathsig=KILL"), program};
-        all << arguments;
-        return {QStringLiteral("setpriv"), all};
-    }
-
-    // A folder (or file) for the session's user.
-    bool GiveToUser(const QString& path, mode_t mode) const {
-        const QByteArray native = QFile::encodeName(path);
-        if (m_asRoot && ::chown(native.constData(), kUser, kGroup) != 0) {
-            return false;
-        }
-        return ::chmod(native.constData(), mode) == 0;
-    }
-
-    bool MakeFolder(const QString& relative, mode_t mode) const {
-        return QDir().mkpath(m_folder.filePath(relative)) &&
-               GiveToUser(m_folder.filePath(relative), mode);
-    }
-
-    bool WriteFile(const QString& relative, const QByteArray& contents,
-                   QFile::Permissions permissions = QFile::ReadOwner | QFile::WriteOwner |
-                                                    QFile::ReadGroup | QFile::ReadOther) const {
-        QFile file(m_folder.filePath(relative));
-        if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()) {
-            return false;
-        }
-        file.close();
-        return file.setPermissions(permissions);
-    }
-
-    // Waits until `condition` holds; false at the deadline.
     static bool Poll(const std::function<bool()>& condition, int timeoutMs) {
-        const QDeadlineTimer deadline(timeoutMs);
-        while (!condition()) {
-            if (deadline.hasExpired()) {
-                return false;
-            }
-            QThread::msleep(50);
+        return PollUntil(condition, timeoutMs);
+    }
+
+    bool NameOwned(const QString& name) const { return korvell::test::NameOwned(*this, name); }
+
+    QString StartSession() {
+        if (QString problem = PrepareFolders(QStringLiteral("sway")); !problem.isEmpty()) {
+            return problem;
         }
-        return true;
-    }
-
-    QString Failure(const QString& what, const QString& logName) const {
-        return what + QStringLiteral("\n--- end of ") + logName + QStringLiteral(".log:\n") +
-               LogTail(logName);
-    }
-
-    // Starts a long-running part of the session and keeps it for the end.
-    QProcess* Daemon(const QString& program, const QStringList& arguments,
-                     const QProcessEnvironment& environment, const QString& logName) {
-        m_daemons.push_back(Start(program, arguments, environment, logName));
-        return m_daemons.back().get();
-    }
-
-    bool NameOwned(const QString& name) const {
-        const Result result =
-            Run(QStringLiteral("gdbus"),
-                {QStringLiteral("call"), QStringLiteral("--session"), QStringLiteral("--dest"),
-                 QStringLiteral("org.freedesktop.DBus"), QStringLiteral("--object-path"),
-                 QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("--method"),
-                 QStringLiteral("org.freedesktop.DBus.NameHasOwner"), name},
-                5000);
-        return result.Succeeded() && result.output.contains("true");
-    }
-
-    QString Start() {
         const QString root = m_folder.path();
-        if (!GiveToUser(root, 0700)) {
-            return QStringLiteral("cannot give %1 to the session's user").arg(root);
-        }
-        for (const char* folder : {"runtime", "home", "config", "data", "cache", "logs"}) {
-            if (!MakeFolder(QLatin1String(folder), 0700)) {
-                return QStringLiteral("cannot make %1 in %2").arg(QLatin1String(folder), root);
-            }
-        }
         // Xwayland puts its socket in /tmp/.X11-unix; made by the user it would shut others out.
-        if (m_asRoot && !QFile::exists(QStringLiteral("/tmp/.X11-unix"))) {
+        if (m_user.AsRoot() && !QFile::exists(QStringLiteral("/tmp/.X11-unix"))) {
             ::mkdir("/tmp/.X11-unix", 01777);
             ::chmod("/tmp/.X11-unix", 01777);
         }
-        if (!WriteBackground() || !WriteInvisibleCursors() || !WriteConfiguration()) {
+        if (!WriteBackground(m_folder.filePath(QStringLiteral("background.png")),
+                             QSize(kOutputWidth, kOutputHeight)) ||
+            !WriteInvisibleCursors(*this) || !WriteConfiguration()) {
             return QStringLiteral("cannot write the session's files in %1").arg(root);
         }
-
-        m_base.insert(QStringLiteral("PATH"), QStringLiteral("/usr/local/bin:/usr/bin:/bin"));
-        m_base.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
-        m_base.insert(QStringLiteral("HOME"), m_folder.filePath(QStringLiteral("home")));
-        m_base.insert(QStringLiteral("XDG_RUNTIME_DIR"),
-                      m_folder.filePath(QStringLiteral("runtime")));
-        m_base.insert(QStringLiteral("XDG_CONFIG_HOME"),
-                      m_folder.filePath(QStringLiteral("config")));
-        m_base.insert(QStringLiteral("XDG_DATA_HOME"), m_folder.filePath(QStringLiteral("data")));
-        m_base.insert(QStringLiteral("XDG_CACHE_HOME"), m_folder.filePath(QStringLiteral("cache")));
-        m_base.insert(QStringLiteral("XDG_CURRENT_DESKTOP"), QStringLiteral("sway"));
-        m_base.insert(QStringLiteral("XCURSOR_PATH"), m_folder.filePath(QStringLiteral("icons")));
-        m_base.insert(QStringLiteral("XCURSOR_THEME"), QStringLiteral("invisible"));
-        m_base.insert(QStringLiteral("XCURSOR_SIZE"), QStringLiteral("24"));
+        UseInvisibleCursors(*this, m_base);
 
         // The compositor.
         QProcessEnvironment sway = m_base;
@@ -586,20 +376,13 @@ private:
             }
         }
 
-        // The session bus, private to the session: no service is activated on it, so what runs
-        // is what the session started.
-        QProcess* bus = Daemon(
-            QStringLiteral("dbus-daemon"),
-            {QStringLiteral("--config-file=") + m_folder.filePath(QStringLiteral("bus.conf")),
-             QStringLiteral("--nofork")},
-            m_base, QStringLiteral("dbus"));
-        const QString busSocket = m_folder.filePath(QStringLiteral("runtime/bus"));
-        if (!Poll([&] { return QFile::exists(busSocket) || bus->state() != QProcess::Running; },
-                  10000) ||
-            bus->state() != QProcess::Running) {
-            return Failure(QStringLiteral("the session bus did not start"), QStringLiteral("dbus"));
+        // The session bus, private to the session.
+        QString problem;
+        m_busAddress =
+            StartBus(*this, BusKind::Session, QStringLiteral("bus"), BusGuests::None, problem);
+        if (m_busAddress.isEmpty()) {
+            return problem;
         }
-        m_busAddress = QStringLiteral("unix:path=") + busSocket;
 
         if (m_options.accessibility) {
             Daemon(QStringLiteral("/usr/libexec/at-spi-bus-launcher"),
@@ -611,7 +394,7 @@ private:
             }
         }
         if (m_options.portal != SessionPortal::None) {
-            const QString problem = StartPortal();
+            problem = StartPortal();
             if (!problem.isEmpty()) {
                 return problem;
             }
@@ -626,28 +409,18 @@ private:
         const QString shot = QStringLiteral("/tmp/out.png");
         struct stat shotStatus {};
         const QByteArray shotName = QFile::encodeName(shot);
-        if (::stat(shotName.constData(), &shotStatus) == 0 &&
-            shotStatus.st_uid != (m_asRoot ? kUser : ::geteuid())) {
-            if (!m_asRoot || ::unlink(shotName.constData()) != 0) {
+        if (::stat(shotName.constData(), &shotStatus) == 0 && shotStatus.st_uid != m_user.Uid()) {
+            if (!m_user.AsRoot() || ::unlink(shotName.constData()) != 0) {
                 return QStringLiteral("%1 belongs to another user: the portal's screenshots "
                                       "would fail")
                     .arg(shot);
             }
         }
         // -wlr will not start without PipeWire.
-        QProcess* pipewire =
-            Daemon(QStringLiteral("pipewire"), {}, client, QStringLiteral("pipewire"));
-        const QString pipewireSocket = m_folder.filePath(QStringLiteral("runtime/pipewire-0"));
-        if (!Poll(
-                [&] {
-                    return QFile::exists(pipewireSocket) || pipewire->state() != QProcess::Running;
-                },
-                10000) ||
-            pipewire->state() != QProcess::Running) {
-            return Failure(QStringLiteral("PipeWire did not start"), QStringLiteral("pipewire"));
+        if (QString problem = StartPipeWire(*this, client); !problem.isEmpty()) {
+            return problem;
         }
-        Daemon(QStringLiteral("/usr/libexec/xdg-permission-store"), {}, client,
-               QStringLiteral("permission-store"));
+        StartPermissionStore(*this, client);
         QProcessEnvironment wlr = client;
         if (m_options.portal == SessionPortal::ScreenshotFails) {
             // -wlr takes the screenshot with grim into a file; here that grim fails as it does
@@ -661,39 +434,21 @@ private:
                QStringLiteral("portal-wlr"));
         Daemon(QStringLiteral("/usr/libexec/xdg-desktop-portal-gtk"), {}, client,
                QStringLiteral("portal-gtk"));
-        for (const char* backend :
-             {"org.freedesktop.impl.portal.desktop.wlr", "org.freedesktop.impl.portal.desktop.gtk",
-              "org.freedesktop.impl.portal.PermissionStore"}) {
-            if (!Poll([&] { return NameOwned(QLatin1String(backend)); }, 15000)) {
-                return QStringLiteral("%1 never came on the session bus\n%2\n%3")
-                    .arg(QLatin1String(backend), Failure(QString(), QStringLiteral("portal-wlr")),
-                         Failure(QString(), QStringLiteral("portal-gtk")));
-            }
+        if (QString problem = WaitForPortalBackends(
+                *this,
+                {QStringLiteral("org.freedesktop.impl.portal.desktop.wlr"),
+                 QStringLiteral("org.freedesktop.impl.portal.desktop.gtk"),
+                 QStringLiteral("org.freedesktop.impl.portal.PermissionStore")},
+                {QStringLiteral("portal-wlr"), QStringLiteral("portal-gtk")});
+            !problem.isEmpty()) {
+            return problem;
         }
         QProcessEnvironment front = client;
         if (m_options.portal == SessionPortal::NoScreenshot) {
             front.insert(QStringLiteral("XDG_DESKTOP_PORTAL_DIR"),
                          m_folder.filePath(QStringLiteral("portals")));
         }
-        QProcess* portal = Daemon(QStringLiteral("/usr/libexec/xdg-desktop-portal"),
-                                  {QStringLiteral("--verbose")}, front, QStringLiteral("portal"));
-        if (!Poll([&] { return NameOwned(QStringLiteral("org.freedesktop.portal.Desktop")); },
-                  15000)) {
-            return Failure(QStringLiteral("xdg-desktop-portal never came on the session bus"),
-                           QStringLiteral("portal"));
-        }
-        m_portalPid = portal->processId();
-
-        // Every call to the Screenshot portal, as the bus carries it.
-        Daemon(QStringLiteral("dbus-monitor"),
-               {QStringLiteral("--session"),
-                QStringLiteral("type='method_call',interface='org.freedesktop.portal.Screenshot'")},
-               client, QStringLiteral("portal-calls"));
-        if (!Poll([&] { return !LogTail(QStringLiteral("portal-calls")).isEmpty(); }, 10000)) {
-            return Failure(QStringLiteral("dbus-monitor did not start"),
-                           QStringLiteral("portal-calls"));
-        }
-        return {};
+        return StartPortalFront(*this, front, m_portalPid);
     }
 
     bool ShowsBackground() const {
@@ -704,60 +459,6 @@ private:
         for (const QPoint probe : {QPoint(0, 0), QPoint(kOutputWidth - 1, kOutputHeight - 1),
                                    QPoint(641, 402), QPoint(1000, 10)}) {
             if (shot.pixel(probe) != DesktopPixel(probe.x(), probe.y())) {
-                return false;
-            }
-        }
-        return true;
-    }
-
-    bool WriteBackground() const {
-        QImage image(kOutputWidth, kOutputHeight, QImage::Format_RGB32);
-        for (int y = 0; y < kOutputHeight; ++y) {
-            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < kOutputWidth; ++x) {
-                line[x] = DesktopPixel(x, y);
-            }
-        }
-        return image.save(m_folder.filePath(QStringLiteral("background.png")), "PNG");
-    }
-
-    // A cursor theme whose every cursor is one transparent pixel: the headless output draws the
-    // cursor into its pictures, and the tests read exact pixels.
-    bool WriteInvisibleCursors() const {
-        if (!QDir().mkpath(m_folder.filePath(QStringLiteral("icons/invisible/cursors")))) {
-            return false;
-        }
-        QByteArray cursor;
-        const auto word = [&cursor](quint32 value) {
-            for (int i = 0; i < 4; ++i) {
-                cursor.append(static_cast<char>((value >> (8 * i)) & 0xff));
-            }
-        };
-        constexpr quint32 kImage = 0xfffd0002;
-        cursor.append("Xcur");
-        word(16);      // header size
-        word(0x10000); // version
-        word(1);       // one entry in the table of contents
-        word(kImage);
-        word(24); // nominal size
-        word(28); // where the image starts
-        for (const quint32 value : {36u, kImage, 24u, 1u, 1u, 1u, 0u, 0u, 0u}) {
-            word(value); // image header: size, type, nominal size, version, 1x1, hot spot, delay
-        }
-        word(0); // the one pixel, fully transparent
-        if (!WriteFile(QStringLiteral("icons/invisible/index.theme"),
-                       "[Icon Theme]\nName=invisible\n")) {
-            return false;
-        }
-        for (const char* name : {"default",    "left_ptr",       "arrow",         "top_left_arrow",
-                                 "crosshair",  "cross",          "tcross",        "pointer",
-                                 "hand1",      "hand2",          "pointing_hand", "text",
-                                 "xterm",      "ibeam",          "wait",          "watch",
-                                 "progress",   "left_ptr_watch", "not-allowed",   "forbidden",
-                                 "all-scroll", "grab",           "grabbing",      "openhand",
-                                 "closedhand", "size_all",       "fleur",         "move"}) {
-            if (!WriteFile(QStringLiteral("icons/invisible/cursors/") + QLatin1String(name),
-                           cursor)) {
                 return false;
             }
         }
@@ -775,22 +476,6 @@ private:
                 .arg(kOutputHeight)
                 .arg(m_folder.filePath(QStringLiteral("background.png")),
                      m_options.xwayland ? QStringLiteral("force") : QStringLiteral("disable"))
-                .toUtf8();
-        const QByteArray bus =
-            QStringLiteral(
-                "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration "
-                "1.0//EN\" \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                "<busconfig>\n"
-                "  <type>session</type>\n"
-                "  <listen>unix:path=%1</listen>\n"
-                "  <auth>EXTERNAL</auth>\n"
-                "  <policy context=\"default\">\n"
-                "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-                "    <allow eavesdrop=\"true\"/>\n"
-                "    <allow own=\"*\"/>\n"
-                "  </policy>\n"
-                "</busconfig>\n")
-                .arg(m_folder.filePath(QStringLiteral("runtime/bus")))
                 .toUtf8();
         // Screenshot has no backend: -wlr serves only ScreenCast, -gtk what Debian gives it.
         const QByteArray wlrPortal = "[portal]\n"
@@ -812,7 +497,6 @@ private:
                                        "echo \"grim: cannot write the screenshot\" >&2\n"
                                        "exit 1\n";
         return WriteFile(QStringLiteral("sway.conf"), sway) &&
-               WriteFile(QStringLiteral("bus.conf"), bus) &&
                QDir().mkpath(m_folder.filePath(QStringLiteral("portals"))) &&
                WriteFile(QStringLiteral("portals/wlr.portal"), wlrPortal) &&
                WriteFile(QStringLiteral("portals/gtk.portal"), gtkPortal) &&
@@ -822,74 +506,21 @@ private:
                              QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
     }
 
-    // The processes of the session (found by its runtime folder in their environment), those
-    // named `name` only when one is given.
-    std::vector<pid_t> SessionProcesses(const QString& name = {}) const {
-        std::vector<pid_t> found;
-        const QByteArray marker =
-            "XDG_RUNTIME_DIR=" + QFile::encodeName(m_folder.filePath(QStringLiteral("runtime")));
-        const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs);
-        for (const QString& entry : entries) {
-            bool number = false;
-            const pid_t pid = entry.toInt(&number);
-            if (!number || pid == ::getpid()) {
-                continue;
-            }
-            if (!name.isEmpty()) {
-                QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
-                if (!comm.open(QIODevice::ReadOnly) ||
-                    QString::fromLocal8Bit(comm.readAll()).trimmed() != name) {
-                    continue;
-                }
-            }
-            QFile environ(QStringLiteral("/proc/%1/environ").arg(pid));
-            if (!environ.open(QIODevice::ReadOnly)) {
-                continue;
-            }
-            const QList<QByteArray> variables = environ.readAll().split('\0');
-            if (variables.contains(marker)) {
-                found.push_back(pid);
-            }
-        }
-        return found;
-    }
-
     void Stop() {
         if (m_portalPid != 0) {
             ::kill(static_cast<pid_t>(m_portalPid), SIGCONT); // a test may have stopped it
         }
-        // The portal first, the compositor last.
-        for (auto it = m_daemons.rbegin(); it != m_daemons.rend(); ++it) {
-            QProcess& process = **it;
-            if (process.state() == QProcess::NotRunning) {
-                continue;
-            }
-            process.terminate();
-            if (!process.waitForFinished(3000)) {
-                process.kill();
-                process.waitForFinished(3000);
-            }
-        }
-        m_daemons.clear();
-        // What the parts started on their own (swaybg, Xwayland, slurp, grim) and outlived them.
-        if (m_folder.isValid()) {
-            for (const pid_t pid : SessionProcesses()) {
-                ::kill(pid, SIGKILL);
-            }
-        }
+        // The portal first, the compositor last, then what the parts started on their own
+        // (swaybg, Xwayland, slurp, grim) and outlived them.
+        StopProcesses();
     }
 
     SwaySessionOptions m_options;
-    QTemporaryDir m_folder;
-    bool m_asRoot = false;
-    QString m_problem;
-    QProcessEnvironment m_base;
     QString m_waylandDisplay;
     QString m_swaySocket;
     QString m_busAddress;
     QString m_xDisplay;
     qint64 m_portalPid = 0;
-    std::vector<std::unique_ptr<QProcess>> m_daemons;
     QProcess* m_pointer = nullptr; // the virtual pointer, one of the daemons
     mutable unsigned long m_pointerMoves = 0;
 };

@@ -7,11 +7,16 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusReply>
+#include <QFile>
 #include <QImageReader>
 #include <QUrl>
 #include <QUuid>
 
+#include <chrono>
 #include <cstring>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
 #include <vector>
 
 namespace korvell {
@@ -45,19 +50,50 @@ SnapshotScreen::Outcome OutcomeOf(const PortalAnswer& answer) {
     return SnapshotScreen::Outcome::NoAnswer;
 }
 
+// The time as the kernel stamps files with it (its coarse clock, which may lag the precise one
+// by a tick).
+timespec FileClockNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+    return now;
+}
+
+// Whether the portal wrote `path` for a request sent at `sent`: a regular file of ours, last
+// written since then. A desktop writes each screenshot as a new file in the user's pictures
+// folder, where they would pile up; a file that was there before is not the portal's to give
+// away, and is left alone.
+bool WrittenForRequest(const QString& path, timespec sent) {
+    struct stat status {};
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        status.st_uid != ::getuid()) {
+        return false;
+    }
+    const timespec written = status.st_mtim;
+    return written.tv_sec > sent.tv_sec ||
+           (written.tv_sec == sent.tv_sec && written.tv_nsec >= sent.tv_nsec);
+}
+
 // The screenshot the portal wrote: only a local file is read, and only up to a size no desktop
-// reaches, so a hostile answer cannot make us allocate without bound.
-QImage ReadScreenshot(const QVariantMap& results) {
+// reaches, so a hostile answer cannot make us allocate without bound. The file goes once read,
+// where the portal wrote it for this request.
+QImage ReadScreenshot(const QVariantMap& results, timespec sent) {
     const QUrl uri(results.value(QStringLiteral("uri")).toString());
     if (!uri.isLocalFile()) {
         return {};
     }
-    QImageReader reader(uri.toLocalFile());
-    const QSize size = reader.size();
-    if (!size.isValid() || std::int64_t{size.width()} * size.height() > kMaxStretchSourcePixels) {
-        return {};
+    const QString path = uri.toLocalFile();
+    QImage image;
+    {
+        QImageReader reader(path);
+        const QSize size = reader.size();
+        if (size.isValid() &&
+            std::int64_t{size.width()} * size.height() <= kMaxStretchSourcePixels) {
+            image = reader.read();
+        }
     }
-    QImage image = reader.read();
+    if (WrittenForRequest(path, sent)) {
+        QFile::remove(path);
+    }
     if (image.isNull()) {
         return {};
     }
@@ -137,12 +173,13 @@ public:
         QVariantMap options;
         options.insert(QStringLiteral("interactive"), false);
         options.insert(QStringLiteral("modal"), false);
+        const timespec sent = FileClockNow();
         PortalRequest::Send(m_connection, QStringLiteral("Screenshot"), options, m_timeout, context,
-                            [done = std::move(done)](const PortalAnswer& answer) {
+                            [done = std::move(done), sent](const PortalAnswer& answer) {
                                 Outcome outcome = OutcomeOf(answer);
                                 QImage image;
                                 if (outcome == Outcome::Done) {
-                                    image = ReadScreenshot(answer.results);
+                                    image = ReadScreenshot(answer.results, sent);
                                     if (image.isNull()) {
                                         outcome = Outcome::Unavailable;
                                     }
