@@ -21,6 +21,8 @@ packages=(
     at-spi2-core dbus python3-pyatspi      # desktop tests: the accessibility bus and a client reading it
     sway swaybg xwayland grim wtype wl-clipboard slurp  # real Wayland desktop tests: compositor, background, X clients, input, screenshots
     xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire-bin  # its real portal (-wlr needs PipeWire, -gtk the Access dialog)
+    kwin-wayland xdg-desktop-portal-kde    # KDE Plasma desktop tests: KWin on a virtual output and its real portal,
+    plasma-workspace qtwayland5 qml-module-qtquick2 qml-module-qtquick-controls2 qml-module-qtquick-layouts  # without which -kde crashes on its first Screenshot
     libglib2.0-bin                         # gdbus: the desktop sessions ask their session bus through it
     libwayland-dev                         # wayland-scanner and the client library: the clipboard keeper, the tests' virtual pointer
     desktop-file-utils appstream man-db    # install test: validators of the desktop entry, AppStream, man pages

@@ -153,6 +153,11 @@ bool HandClipboardToKeeper(const QString& text) {
     if (!wayland && QGuiApplication::platformName() != QLatin1String("xcb")) {
         return false;
     }
+    // Our own claim on the clipboard must reach the display server before the keeper's. Qt sends
+    // it only when its event loop next runs: sent after the keeper's, it would take the clipboard
+    // back from the keeper (KWin applies it 1 to 20 ms after the keeper's), and it goes away with
+    // this process, leaving the clipboard empty.
+    QGuiApplication::sync();
     const QByteArray keeper =
         QFile::encodeName(QCoreApplication::applicationDirPath() + "/korvell-clipboard-keeper");
     int input[2];

@@ -1,0 +1,282 @@
+// The pick from anywhere on KDE Plasma: `korvell-color-picker --pick` started to its frozen
+// desktop shown, against the desktop portal's own Screenshot round trip for a plain D-Bus client
+// in the same session: KWin 5.27 on a virtual output with the real portal and its KDE
+// backend, the session of the KDE desktop tests.
+//
+// Shown means KWin has a window of the program with the frozen desktop's caption over the whole
+// output: a KWin script loaded for the run prints, with KWin's own clock, every window that is
+// added or changes its place or full-screen state. The portal's part comes from what the session
+// bus carries (a dbus-monitor of its own): the Screenshot call and the portal's Response.
+//
+// Each iteration is one screenshot or one pick (cancelled with Escape once shown); the counters
+// are medians over the iterations.
+
+#include "../tests/desktop/kde/kde_session.h"
+#include "process_figures.h"
+#include "test_paths.h"
+
+#include <QCoreApplication>
+#include <QDBusMessage>
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <time.h>
+
+namespace {
+
+using namespace korvell::test;
+using korvell::bench::Median;
+
+constexpr const char* kFrozenDesktopCaption = "Pick a Color";
+
+double Now() {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Every window KWin adds, and every change of its place or full-screen state, printed with the
+// time in milliseconds.
+constexpr const char* kWindowWatch = R"(
+function report(w) {
+    print("korvell-bench-window " + Date.now() + " " + w.pid + " " + w.x + " " + w.y + " " +
+          w.width + " " + w.height + " " + w.caption);
+}
+workspace.clientAdded.connect(function(w) {
+    report(w);
+    w.frameGeometryChanged.connect(function() { report(w); });
+    w.fullScreenChanged.connect(function() { report(w); });
+});
+)";
+
+// The first time after `since` that KWin reported a window with the frozen desktop's caption
+// over the whole output.
+std::optional<double> ShownSince(const KdeSession& session, double since) {
+    QFile log(session.LogPath(QStringLiteral("kwin")));
+    if (!log.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QString cover = QStringLiteral(" 0 0 %1 %2 %3")
+                              .arg(kKdeOutputWidth)
+                              .arg(kKdeOutputHeight)
+                              .arg(QLatin1String(kFrozenDesktopCaption));
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        const qsizetype at = line.indexOf("korvell-bench-window ");
+        if (at < 0 || !QString::fromUtf8(line).endsWith(cover)) {
+            continue;
+        }
+        const double time = line.mid(at + 21).split(' ').value(0).toDouble() / 1e3;
+        if (time >= since) {
+            return time;
+        }
+    }
+    return std::nullopt;
+}
+
+// The Screenshot call and the portal's Response after `since`, as dbus-monitor stamped them.
+struct BusTimes {
+    std::optional<double> call;
+    std::optional<double> response;
+};
+
+BusTimes ReadBusTimes(const QString& logPath, double since) {
+    BusTimes times;
+    QFile file(logPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return times;
+    }
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        const qsizetype timeAt = line.indexOf(" time=");
+        if (timeAt < 0) {
+            continue;
+        }
+        const qsizetype end = line.indexOf(' ', timeAt + 6);
+        const double at = line.mid(timeAt + 6, end - timeAt - 6).toDouble();
+        if (at < since) {
+            continue;
+        }
+        if (!times.call &&
+            line.contains("interface=org.freedesktop.portal.Screenshot; member=Screenshot")) {
+            times.call = at;
+        } else if (times.call && !times.response &&
+                   line.contains("interface=org.freedesktop.portal.Request; member=Response")) {
+            times.response = at;
+        }
+    }
+    return times;
+}
+
+struct Desktop {
+    std::unique_ptr<KdeSession> session;
+    std::unique_ptr<QProcess> busMonitor;
+    QString problem;
+    ~Desktop() {
+        if (busMonitor && busMonitor->state() != QProcess::NotRunning) {
+            busMonitor->kill();
+            busMonitor->waitForFinished(3000);
+        }
+        session.reset();
+    }
+};
+
+std::unique_ptr<Desktop>& TheDesktop() {
+    static std::unique_ptr<Desktop> desktop;
+    return desktop;
+}
+
+Desktop* StartDesktop() {
+    std::unique_ptr<Desktop>& desktop = TheDesktop();
+    if (desktop) {
+        return desktop->problem.isEmpty() ? desktop.get() : nullptr;
+    }
+    desktop = std::make_unique<Desktop>();
+    Desktop& d = *desktop;
+    d.session = std::make_unique<KdeSession>(KdeSessionOptions{});
+    if (!d.session->Running()) {
+        d.problem = d.session->Problem();
+        return nullptr;
+    }
+    const QString script = d.session->Folder() + QStringLiteral("/bench-window-watch.js");
+    d.session->WriteFile(QStringLiteral("bench-window-watch.js"), kWindowWatch);
+    for (const auto& [method, arguments] : std::vector<std::pair<QString, QVariantList>>{
+             {QStringLiteral("loadScript"), {script, QStringLiteral("korvell-bench-watch")}},
+             {QStringLiteral("start"), {}}}) {
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+            QStringLiteral("org.kde.kwin.Scripting"), method);
+        call.setArguments(arguments);
+        if (d.session->Bus().call(call, QDBus::Block, 5000).type() != QDBusMessage::ReplyMessage) {
+            d.problem = QStringLiteral("KWin did not run the window watch");
+            return nullptr;
+        }
+    }
+    d.busMonitor = d.session->Start(
+        QStringLiteral("dbus-monitor"),
+        {QStringLiteral("--session"),
+         QStringLiteral("type='method_call',interface='org.freedesktop.portal.Screenshot'"),
+         QStringLiteral("type='signal',interface='org.freedesktop.portal.Request',"
+                        "member='Response'")},
+        d.session->ClientEnvironment(), QStringLiteral("bench-bus"));
+    PollUntil([&] { return !d.session->LogTail(QStringLiteral("bench-bus")).isEmpty(); }, 10000);
+    return desktop.get();
+}
+
+void ClearPictures(const KdeSession& session) {
+    for (const QString& name : session.PicturesLeft()) {
+        QFile::remove(session.Pictures() + QLatin1Char('/') + name);
+    }
+}
+
+// The portal's Screenshot for a plain D-Bus client in the session: the call leaving the client to
+// the portal's Response arriving there, as the client measures it; and the same two on the bus.
+void BM_PortalScreenshotRoundTrip(benchmark::State& state) {
+    Desktop* d = StartDesktop();
+    if (d == nullptr) {
+        state.SkipWithError(TheDesktop()->problem.toStdString().c_str());
+        return;
+    }
+    const QString client = d->session->Reachable(QStringLiteral(KORVELL_PORTAL_CLIENT));
+    const QString busLog = d->session->LogPath(QStringLiteral("bench-bus"));
+    std::map<std::string, std::vector<double>> samples;
+    for (auto _ : state) {
+        const double since = Now();
+        const auto result = d->session->Run(client, {QStringLiteral("1")}, 15000);
+        const QList<QByteArray> answer = result.output.trimmed().split(' ');
+        if (!result.Succeeded() || answer.size() != 2 || answer[0] != "0") {
+            state.SkipWithError(("the portal did not answer the screenshot: " +
+                                 result.output.toStdString() + result.errors.toStdString())
+                                    .c_str());
+            return;
+        }
+        const double ms = answer[1].toDouble();
+        state.SetIterationTime(ms / 1e3);
+        samples["client_round_trip_ms"].push_back(ms);
+        BusTimes bus;
+        if (PollUntil(
+                [&] {
+                    bus = ReadBusTimes(busLog, since);
+                    return bus.response.has_value();
+                },
+                2000, 5) &&
+            bus.call) {
+            samples["bus_round_trip_ms"].push_back((*bus.response - *bus.call) * 1e3);
+        }
+        ClearPictures(*d->session);
+    }
+    for (const auto& [name, values] : samples) {
+        state.counters[name + "_median"] = Median(values);
+    }
+}
+BENCHMARK(BM_PortalScreenshotRoundTrip)
+    ->UseManualTime()
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
+
+// `korvell-color-picker --pick` started to its frozen desktop shown; then Escape, untimed.
+void BM_PickToFrozenDesktop(benchmark::State& state) {
+    Desktop* d = StartDesktop();
+    if (d == nullptr) {
+        state.SkipWithError(TheDesktop()->problem.toStdString().c_str());
+        return;
+    }
+    const QString program = d->session->Reachable(QString::fromLatin1(kProgramDir)) +
+                            QStringLiteral("/korvell-color-picker");
+    QProcessEnvironment environment = d->session->ClientEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    const QString busLog = d->session->LogPath(QStringLiteral("bench-bus"));
+    std::map<std::string, std::vector<double>> samples;
+    for (auto _ : state) {
+        d->session->MovePointer(QPoint(1000, 600));
+        const double started = Now();
+        const std::unique_ptr<QProcess> picker = d->session->Start(
+            program, {QStringLiteral("--pick")}, environment, QStringLiteral("bench-picker"));
+        std::optional<double> shown;
+        PollUntil(
+            [&] {
+                shown = ShownSince(*d->session, started);
+                return shown.has_value() || picker->state() == QProcess::NotRunning;
+            },
+            15000, 5);
+        if (!shown) {
+            state.SkipWithError("the frozen desktop was not shown");
+            return;
+        }
+        state.SetIterationTime(*shown - started);
+        samples["exec_to_shown_ms"].push_back((*shown - started) * 1e3);
+        const BusTimes bus = ReadBusTimes(busLog, started);
+        if (bus.call && bus.response) {
+            samples["exec_to_call_ms"].push_back((*bus.call - started) * 1e3);
+            samples["portal_round_trip_ms"].push_back((*bus.response - *bus.call) * 1e3);
+            samples["response_to_shown_ms"].push_back((*shown - *bus.response) * 1e3);
+        }
+        d->session->Key(kEscapeKey);
+        if (!picker->waitForFinished(10000)) {
+            picker->kill();
+            picker->waitForFinished(3000);
+        }
+        ClearPictures(*d->session);
+    }
+    for (const auto& [name, values] : samples) {
+        state.counters[name + "_median"] = Median(values);
+    }
+}
+BENCHMARK(BM_PickToFrozenDesktop)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    TheDesktop().reset(); // the session ends here, its processes with it
+    return 0;
+}

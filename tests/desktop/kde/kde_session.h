@@ -1,0 +1,443 @@
+#pragma once
+
+// A real KDE Plasma desktop for the desktop tests: KWin 5.27 on a virtual output of its own, a
+// private session bus, the real desktop portal (xdg-desktop-portal with its KDE backend, as
+// Plasma runs it), a background whose every pixel says where it is, and a mouse and keyboard
+// added through KWin's fake-input protocol. Windows are seen through KWin scripts, the screen
+// through KWin's screenshot interface, the clipboard through wl-paste.
+//
+// What KWin does here (measured): it puts the pointer at whole pixels; the pointer's cursor is
+// in the portal's screenshots; the portal saves every screenshot as
+// ~/Pictures/Screenshot_<date>_<time>.png, and answers "cancelled" (1) when that folder does not
+// exist.
+
+#include "../session/desktop_pictures.h"
+#include "../session/desktop_portal.h"
+#include "../session/session_bus.h"
+#include "../session/session_processes.h"
+
+#include <QByteArray>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusError>
+#include <QDBusMessage>
+#include <QDBusMetaType>
+#include <QDBusUnixFileDescriptor>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPoint>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRect>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QUuid>
+#include <QVariantMap>
+
+#include <atomic>
+#include <optional>
+#include <vector>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace korvell::test {
+
+// The size of the session's one output.
+inline constexpr int kKdeOutputWidth = 1280;
+inline constexpr int kKdeOutputHeight = 800;
+
+// Linux input codes, as the fake-input protocol takes them.
+inline constexpr unsigned kLeftButton = 272; // BTN_LEFT
+inline constexpr unsigned kEscapeKey = 1;    // KEY_ESC
+
+struct KdeSessionOptions {
+    // The desktop portal with its KDE backend; without it nothing owns
+    // org.freedesktop.portal.Desktop.
+    bool portal = true;
+};
+
+// One window as KWin knows it.
+struct KdeWindow {
+    QString caption;
+    qint64 pid = 0;
+    QRect rect;
+    bool fullScreen = false;
+    bool active = false;
+    QString resourceClass;
+};
+
+class KdeSession : public SessionProcesses {
+public:
+    explicit KdeSession(KdeSessionOptions options) : m_options(options) { m_problem = Begin(); }
+    ~KdeSession() override {
+        StopProcesses();
+        if (!m_busName.isEmpty()) {
+            QDBusConnection::disconnectFromBus(m_busName);
+        }
+    }
+
+    QProcessEnvironment ClientEnvironment() const override {
+        QProcessEnvironment environment = m_base;
+        environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+        environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        return environment;
+    }
+
+    QString Home() const { return Folder() + QStringLiteral("/home"); }
+    // The user's pictures folder, where KDE's portal saves its screenshots.
+    QString Pictures() const { return Home() + QStringLiteral("/Pictures"); }
+    // The files in it.
+    QStringList PicturesLeft() const {
+        return QDir(Pictures()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+    }
+
+    // The mouse and the keyboard, through KWin as a user's devices would give them. Each answers
+    // once KWin has taken the action.
+    bool MovePointer(QPoint to) const {
+        return Act(QStringLiteral("move %1 %2").arg(to.x()).arg(to.y()));
+    }
+    bool PressButton() const { return Act(QStringLiteral("press %1").arg(kLeftButton)); }
+    bool ReleaseButton() const { return Act(QStringLiteral("release %1").arg(kLeftButton)); }
+    bool Key(unsigned code) const {
+        return Act(QStringLiteral("keydown %1").arg(code)) &&
+               Act(QStringLiteral("keyup %1").arg(code));
+    }
+
+    // Every window KWin manages (the background's layer included), read by a KWin script.
+    std::optional<std::vector<KdeWindow>> Windows() const {
+        static constexpr const char* kScript = R"(
+var token = "%1";
+var windows = workspace.clientList();
+for (var i = 0; i < windows.length; ++i) {
+    var w = windows[i];
+    print("korvell-window " + token + " " + JSON.stringify({
+        caption: w.caption, pid: w.pid, x: w.x, y: w.y, width: w.width, height: w.height,
+        fullScreen: w.fullScreen, active: w.active, resourceClass: String(w.resourceClass)}));
+}
+print("korvell-windows-end " + token);
+)";
+        const QString token = QUuid::createUuid().toString(QUuid::Id128);
+        const std::optional<QStringList> lines =
+            RunScript(QString::fromLatin1(kScript).arg(token), token);
+        if (!lines) {
+            return std::nullopt;
+        }
+        std::vector<KdeWindow> windows;
+        const QString prefix = QStringLiteral("korvell-window ") + token + QLatin1Char(' ');
+        for (const QString& line : *lines) {
+            const qsizetype at = line.indexOf(prefix);
+            if (at < 0) {
+                continue;
+            }
+            const QJsonObject object =
+                QJsonDocument::fromJson(line.mid(at + prefix.size()).toUtf8()).object();
+            windows.push_back(
+                KdeWindow{object.value(QStringLiteral("caption")).toString(),
+                          static_cast<qint64>(object.value(QStringLiteral("pid")).toDouble()),
+                          QRect(object.value(QStringLiteral("x")).toInt(),
+                                object.value(QStringLiteral("y")).toInt(),
+                                object.value(QStringLiteral("width")).toInt(),
+                                object.value(QStringLiteral("height")).toInt()),
+                          object.value(QStringLiteral("fullScreen")).toBool(),
+                          object.value(QStringLiteral("active")).toBool(),
+                          object.value(QStringLiteral("resourceClass")).toString()});
+        }
+        return windows;
+    }
+
+    // Whether a window with this caption covers the whole output.
+    bool CoveredBy(const QString& caption) const {
+        const auto windows = Windows();
+        if (!windows) {
+            return false;
+        }
+        for (const KdeWindow& window : *windows) {
+            if (window.caption == caption &&
+                window.rect == QRect(0, 0, kKdeOutputWidth, kKdeOutputHeight)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // What the output shows in `area` without the pointer, read through KWin's own screenshot
+    // interface; a null image when it fails.
+    QImage Grab(QRect area) const {
+        int pipe[2];
+        if (::pipe2(pipe, O_CLOEXEC) != 0) {
+            return {};
+        }
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
+            QStringLiteral("org.kde.KWin.ScreenShot2"), QStringLiteral("CaptureArea"));
+        call << area.x() << area.y() << static_cast<uint>(area.width())
+             << static_cast<uint>(area.height())
+             << QVariantMap{{QStringLiteral("include-cursor"), false},
+                            {QStringLiteral("native-resolution"), true}}
+             << QVariant::fromValue(QDBusUnixFileDescriptor(pipe[1]));
+        ::close(pipe[1]);
+        const QDBusMessage reply = Bus().call(call, QDBus::Block, 10000);
+        QByteArray bytes;
+        if (reply.type() == QDBusMessage::ReplyMessage) {
+            bytes = ReadAll(pipe[0], 10000);
+        }
+        ::close(pipe[0]);
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+            return {};
+        }
+        const QVariantMap results = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
+        const int width = results.value(QStringLiteral("width")).toInt();
+        const int height = results.value(QStringLiteral("height")).toInt();
+        const int stride = results.value(QStringLiteral("stride")).toInt();
+        const auto format =
+            static_cast<QImage::Format>(results.value(QStringLiteral("format")).toInt());
+        if (width <= 0 || height <= 0 || bytes.size() < qsizetype{stride} * height) {
+            return {};
+        }
+        const QImage image(reinterpret_cast<const uchar*>(bytes.constData()), width, height, stride,
+                           format);
+        return image.convertToFormat(QImage::Format_RGB32); // a deep copy
+    }
+
+    // The text on the session's clipboard; empty when there is none. wl-paste waits for ever on
+    // an empty clipboard, so it has a time limit.
+    QString Clipboard() const {
+        const Result result = Run(QStringLiteral("wl-paste"), {QStringLiteral("-n")}, 3000);
+        return result.Succeeded() ? QString::fromUtf8(result.output) : QString();
+    }
+
+    int ScreenshotCalls() const { return PortalCalls(*this, QStringLiteral("Screenshot")); }
+
+    // The session's bus as this process reaches it (for the desktop's own D-Bus interfaces).
+    QDBusConnection Bus() const { return QDBusConnection(m_busName); }
+
+private:
+    QString Begin() {
+        if (const QString problem = PrepareFolders(QStringLiteral("KDE")); !problem.isEmpty()) {
+            return problem;
+        }
+        for (const char* folder : {"home/Pictures", "data/applications", "bin"}) {
+            if (!MakeFolder(QLatin1String(folder), 0755)) {
+                return QStringLiteral("cannot make %1").arg(QLatin1String(folder));
+            }
+        }
+        // Debian's kwin_wayland carries the file capability cap_sys_resource, which a machine
+        // whose bounding set lacks it refuses to run ("Operation not permitted"); a plain copy
+        // carries none. It keeps its name, by which KWin finds its own files.
+        const QString kwin = Folder() + QStringLiteral("/bin/kwin_wayland");
+        if (!QFile::copy(QStringLiteral("/usr/bin/kwin_wayland"), kwin) ||
+            !m_user.GiveToUser(kwin, 0755)) {
+            return QStringLiteral("cannot copy /usr/bin/kwin_wayland to %1").arg(kwin);
+        }
+        const QString background = Folder() + QStringLiteral("/background.png");
+        if (!WriteBackground(background, QSize(kKdeOutputWidth, kKdeOutputHeight))) {
+            return QStringLiteral("cannot write %1").arg(background);
+        }
+        // KWin lets a client use a restricted protocol when a desktop file names the client's
+        // executable and lists the protocol.
+        const QString fakeInput = Reachable(QStringLiteral(KORVELL_FAKE_INPUT));
+        if (!WriteFile(QStringLiteral("data/applications/korvell-test-input.desktop"),
+                       QStringLiteral("[Desktop Entry]\n"
+                                      "Type=Application\n"
+                                      "Name=Korvell test input\n"
+                                      "Exec=%1\n"
+                                      "NoDisplay=true\n"
+                                      "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n")
+                           .arg(fakeInput)
+                           .toUtf8())) {
+            return QStringLiteral("cannot write the input client's desktop file");
+        }
+
+        QString problem;
+        m_busAddress = StartBus(*this, BusKind::Session, QStringLiteral("bus"),
+                                BusGuests::TestProcess, problem);
+        if (m_busAddress.isEmpty()) {
+            return problem;
+        }
+        static std::atomic<int> connections{0};
+        m_busName = QStringLiteral("korvell-kde-session-%1").arg(++connections);
+        if (!QDBusConnection::connectToBus(m_busAddress, m_busName).isConnected()) {
+            return QStringLiteral("this process cannot reach the session bus: ") +
+                   QDBusConnection(m_busName).lastError().message();
+        }
+
+        // The compositor. Its screenshots serve the tests' own checks of the screen.
+        QProcessEnvironment compositor = m_base;
+        compositor.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
+        compositor.insert(QStringLiteral("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"),
+                          QStringLiteral("1"));
+        QProcess* kwinProcess =
+            Daemon(kwin,
+                   {QStringLiteral("--virtual"), QStringLiteral("--width"),
+                    QString::number(kKdeOutputWidth), QStringLiteral("--height"),
+                    QString::number(kKdeOutputHeight), QStringLiteral("--no-lockscreen")},
+                   compositor, QStringLiteral("kwin"));
+        if (!PollUntil(
+                [&] {
+                    return kwinProcess->state() != QProcess::Running ||
+                           (QFile::exists(Folder() + QStringLiteral("/runtime/wayland-0")) &&
+                            NameOwned(*this, QStringLiteral("org.kde.KWin")));
+                },
+                30000) ||
+            kwinProcess->state() != QProcess::Running) {
+            return Failure(QStringLiteral("KWin did not start"), QStringLiteral("kwin"));
+        }
+
+        m_input = Daemon(fakeInput, {}, ClientEnvironment(), QStringLiteral("input"));
+        if (!PollUntil(
+                [&] {
+                    return LogTail(QStringLiteral("input")).contains(QLatin1String("ready")) ||
+                           m_input->state() != QProcess::Running;
+                },
+                10000) ||
+            m_input->state() != QProcess::Running) {
+            return Failure(QStringLiteral("KWin did not take the fake input device"),
+                           QStringLiteral("input"));
+        }
+        // Out of the way of the checks below (KWin starts it in the middle).
+        if (!MovePointer(QPoint(kKdeOutputWidth - 1, kKdeOutputHeight - 1))) {
+            return Failure(QStringLiteral("the pointer does not move"), QStringLiteral("input"));
+        }
+
+        // The background: a layer-shell surface under every window, as Plasma's own is.
+        Daemon(QStringLiteral("swaybg"),
+               {QStringLiteral("-i"), background, QStringLiteral("-m"), QStringLiteral("center")},
+               ClientEnvironment(), QStringLiteral("background"));
+        if (!PollUntil([&] { return ShowsBackground(); }, 20000, 200)) {
+            return Failure(QStringLiteral("the output never showed the background"),
+                           QStringLiteral("background")) +
+                   Failure(QString(), QStringLiteral("kwin"));
+        }
+
+        if (m_options.portal) {
+            if (const QString portal = StartPortal(); !portal.isEmpty()) {
+                return portal;
+            }
+        }
+        return {};
+    }
+
+    QString StartPortal() {
+        const QProcessEnvironment client = ClientEnvironment();
+        StartPermissionStore(*this, client);
+        QProcessEnvironment backend = client;
+        backend.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        Daemon(QStringLiteral("/usr/lib/x86_64-linux-gnu/libexec/xdg-desktop-portal-kde"), {},
+               backend, QStringLiteral("portal-kde"));
+        if (const QString problem = WaitForPortalBackends(
+                *this,
+                {QStringLiteral("org.freedesktop.impl.portal.desktop.kde"),
+                 QStringLiteral("org.freedesktop.impl.portal.PermissionStore")},
+                {QStringLiteral("portal-kde"), QStringLiteral("permission-store")});
+            !problem.isEmpty()) {
+            return problem;
+        }
+        qint64 pid = 0;
+        return StartPortalFront(*this, client, pid);
+    }
+
+    bool ShowsBackground() const {
+        const QImage shot = Grab(QRect(0, 0, kKdeOutputWidth, kKdeOutputHeight));
+        if (shot.size() != QSize(kKdeOutputWidth, kKdeOutputHeight)) {
+            return false;
+        }
+        for (const QPoint probe : {QPoint(0, 0), QPoint(kKdeOutputWidth - 2, kKdeOutputHeight - 2),
+                                   QPoint(641, 402), QPoint(1000, 10)}) {
+            if (shot.pixel(probe) != DesktopPixel(probe.x(), probe.y())) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // One action of the fake input device, answered once KWin has it.
+    bool Act(const QString& action) const {
+        if (m_input == nullptr || m_input->state() != QProcess::Running) {
+            return false;
+        }
+        const QByteArray line = action.toLatin1() + '\n';
+        if (m_input->write(line) != line.size() || !m_input->waitForBytesWritten(2000)) {
+            return false;
+        }
+        const QString answer = QStringLiteral("done %1\n").arg(++m_actions);
+        return PollUntil([&] { return LogTail(QStringLiteral("input"), 200).contains(answer); },
+                         3000, 5);
+    }
+
+    // Runs a KWin script and returns the lines KWin logged for it, up to the one holding
+    // "korvell-windows-end <token>".
+    std::optional<QStringList> RunScript(const QString& source, const QString& token) const {
+        const QString name = QStringLiteral("korvell-") + token;
+        const QString file = Folder() + QStringLiteral("/") + name + QStringLiteral(".js");
+        if (!WriteFile(name + QStringLiteral(".js"), source.toUtf8())) {
+            return std::nullopt;
+        }
+        const auto call = [this](const QString& method, const QVariantList& arguments) {
+            QDBusMessage message = QDBusMessage::createMethodCall(
+                QStringLiteral("org.kde.KWin"), QStringLiteral("/Scripting"),
+                QStringLiteral("org.kde.kwin.Scripting"), method);
+            message.setArguments(arguments);
+            return Bus().call(message, QDBus::Block, 5000);
+        };
+        const QDBusMessage loaded = call(QStringLiteral("loadScript"), {file, name});
+        std::optional<QStringList> lines;
+        if (loaded.type() == QDBusMessage::ReplyMessage &&
+            call(QStringLiteral("start"), {}).type() == QDBusMessage::ReplyMessage) {
+            const QString end = QStringLiteral("korvell-windows-end ") + token;
+            PollUntil(
+                [&] {
+                    const QString log = LogTail(QStringLiteral("kwin"), 1 << 20);
+                    if (!log.contains(end)) {
+                        return false;
+                    }
+                    lines = log.split(QLatin1Char('\n'));
+                    return true;
+                },
+                5000, 10);
+        }
+        call(QStringLiteral("unloadScript"), {name});
+        QFile::remove(file);
+        return lines;
+    }
+
+    static QByteArray ReadAll(int fd, int timeoutMs) {
+        QByteArray bytes;
+        const QDeadlineTimer deadline(timeoutMs);
+        char buffer[65536];
+        for (;;) {
+            pollfd ready{fd, POLLIN, 0};
+            const int polled = ::poll(&ready, 1, static_cast<int>(deadline.remainingTime()));
+            if (polled < 0 && errno == EINTR) {
+                continue;
+            }
+            if (polled <= 0) {
+                return bytes;
+            }
+            const ssize_t got = ::read(fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                return bytes;
+            }
+            bytes.append(buffer, got);
+        }
+    }
+
+    KdeSessionOptions m_options;
+    QString m_busAddress;
+    QString m_busName;
+    QProcess* m_input = nullptr; // the fake input device, one of the daemons
+    mutable unsigned long m_actions = 0;
+};
+
+} // namespace korvell::test

@@ -1,0 +1,316 @@
+// `korvell-color-picker --pick` on KDE Plasma: the real program in a KWin 5.27 session with the
+// real desktop portal and its KDE backend, the mouse and keys going through KWin, the code read
+// from the program's standard output and from the session's clipboard (wl-paste) after the
+// program has ended.
+//
+// KDE's portal takes its picture with the pointer's cursor in it and saves it in the user's
+// pictures folder; KWin takes the clipboard back from a program that ends unless someone else
+// has set it since.
+
+#include "colour/notations.h"
+#include "kde/kde_session.h"
+#include "test_paths.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QSet>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace korvell::test {
+namespace {
+
+constexpr const char* kFrozenDesktopCaption = "Pick a Color";
+// Where the pointer rests while the portal takes its picture, away from every place picked: the
+// cursor is in the picture there.
+const QPoint kRestingPlace(1000, 600);
+
+std::string CodeOf(QRgb pixel, int notation = 3) {
+    return BuildNotation(notation, SourcesForColour(qRed(pixel), qGreen(pixel), qBlue(pixel)))
+        .value_or(std::string());
+}
+
+std::string CodeAt(QPoint place, int notation = 3) {
+    return CodeOf(DesktopPixel(place.x(), place.y()), notation);
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
+    return PollUntil(condition, timeoutMs, 50);
+}
+
+// Whether `condition` holds at every look for `forMs`.
+bool HoldsFor(const std::function<bool()>& condition, int forMs) {
+    const QDeadlineTimer deadline(forMs);
+    while (!deadline.hasExpired()) {
+        if (!condition()) {
+            return false;
+        }
+        QThread::msleep(200);
+    }
+    return condition();
+}
+
+// The picker run from a shell in the session, as a shortcut runs it; its standard output, its
+// standard error and its exit status go to files.
+class PickerInKde {
+public:
+    PickerInKde(const KdeSession& session, const QStringList& arguments = {}) {
+        static int count = 0;
+        m_files = session.Folder() + QStringLiteral("/pick-%1").arg(++count);
+        QProcessEnvironment environment = session.ClientEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        const QString program = session.Reachable(QString::fromLatin1(kProgramDir)) +
+                                QStringLiteral("/korvell-color-picker");
+        QString quoted;
+        for (const QString& argument : arguments) {
+            quoted += QStringLiteral(" '") + argument + QLatin1Char('\'');
+        }
+        const QString command =
+            QStringLiteral("'%1' --pick%2 > '%3.out' 2> '%3.err'; echo $? > '%3.rc'")
+                .arg(program, quoted, m_files);
+        m_shell = session.Start(QStringLiteral("sh"), {QStringLiteral("-c"), command}, environment,
+                                QStringLiteral("pick-%1").arg(count));
+    }
+
+    ~PickerInKde() {
+        // The shell writes the status just before it ends.
+        if (m_shell->state() != QProcess::NotRunning && !m_shell->waitForFinished(3000)) {
+            m_shell->kill();
+            m_shell->waitForFinished(3000);
+        }
+    }
+    PickerInKde(const PickerInKde&) = delete;
+    PickerInKde& operator=(const PickerInKde&) = delete;
+
+    bool Ended() const { return QFile::exists(m_files + QStringLiteral(".rc")); }
+    int ExitStatus() const { return Read(QStringLiteral(".rc")).trimmed().toInt(); }
+    std::string Out() const { return Read(QStringLiteral(".out")).toStdString(); }
+    std::string Err() const { return Read(QStringLiteral(".err")).toStdString(); }
+
+private:
+    QByteArray Read(const QString& suffix) const {
+        QFile file(m_files + suffix);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QString m_files;
+    std::unique_ptr<QProcess> m_shell;
+};
+
+class KdeDesktopPick : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_session = std::make_unique<KdeSession>(KdeSessionOptions{}); }
+    static void TearDownTestSuite() { s_session.reset(); }
+    void SetUp() override {
+        ASSERT_TRUE(s_session->Running()) << s_session->Problem().toStdString();
+    }
+    void TearDown() override {
+        s_session->ReleaseButton(); // a failed case may leave the button down
+        // Whatever a failed case left on the screen goes.
+        if (s_session->CoveredBy(QLatin1String(kFrozenDesktopCaption))) {
+            s_session->Key(kEscapeKey);
+            WaitFor([] { return !s_session->CoveredBy(QLatin1String(kFrozenDesktopCaption)); },
+                    5000);
+        }
+    }
+
+    // Starts a picker with the pointer resting at `pointer` and waits for the frozen desktop.
+    static std::unique_ptr<PickerInKde> StartPicker(const QStringList& arguments = {},
+                                                    QPoint pointer = kRestingPlace) {
+        EXPECT_TRUE(s_session->MovePointer(pointer));
+        auto picker = std::make_unique<PickerInKde>(*s_session, arguments);
+        const bool shown = WaitFor(
+            [&] {
+                return picker->Ended() ||
+                       s_session->CoveredBy(QLatin1String(kFrozenDesktopCaption));
+            },
+            15000);
+        EXPECT_TRUE(shown && !picker->Ended())
+            << "no frozen desktop; status " << picker->ExitStatus() << ", " << picker->Err();
+        return picker;
+    }
+
+    // A click at `at` after a move on the way there, as a hand makes it.
+    static bool MoveAndClick(QPoint at) {
+        const QPoint before = at.x() > 0 ? at - QPoint(1, 0) : at + QPoint(1, 0);
+        return s_session->MovePointer(before) && s_session->MovePointer(at) && Click();
+    }
+    // A click where the pointer is.
+    static bool Click() {
+        const bool pressed = s_session->PressButton();
+        QThread::msleep(60);
+        return s_session->ReleaseButton() && pressed;
+    }
+
+    static bool WaitForEnd(const PickerInKde& picker) {
+        return WaitFor([&] { return picker.Ended(); }, 10000);
+    }
+
+    // The program's processes in the session (the keeper among them), by /proc's short names.
+    static bool KeeperRunning() {
+        return s_session->ProcessRunning(QStringLiteral("korvell-clipboa"));
+    }
+    static bool PickerRunning() {
+        return s_session->ProcessRunning(QStringLiteral("korvell-color-p"));
+    }
+
+    static inline std::unique_ptr<KdeSession> s_session;
+};
+
+// A click on the frozen desktop picks the exact pixel under the pointer, at the middle, the edges
+// and the corners of the output; the code is on standard output, and stays on the clipboard for
+// seconds after the command ended, held by the keeper alone.
+TEST_F(KdeDesktopPick, AClickPicksTheExactPixelAndTheClipboardKeepsIt) {
+    constexpr int right = kKdeOutputWidth - 1;
+    constexpr int bottom = kKdeOutputHeight - 1;
+    for (const QPoint point : {QPoint(640, 400), QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom),
+                               QPoint(right, bottom), QPoint(640, 0), QPoint(0, 400),
+                               QPoint(right, 400), QPoint(640, bottom), QPoint(77, 701)}) {
+        SCOPED_TRACE(std::to_string(point.x()) + "," + std::to_string(point.y()));
+        const auto picker = StartPicker();
+        ASSERT_FALSE(picker->Ended());
+        ASSERT_TRUE(MoveAndClick(point));
+        ASSERT_TRUE(WaitForEnd(*picker)) << "the picker did not end";
+        const std::string code = CodeAt(point);
+        EXPECT_EQ(picker->ExitStatus(), 0) << picker->Err();
+        EXPECT_EQ(picker->Out(), code + '\n');
+        EXPECT_EQ(picker->Err(), "");
+        EXPECT_TRUE(HoldsFor([&] { return s_session->Clipboard().toStdString() == code; }, 3000))
+            << "the clipboard after the command ended: \"" << s_session->Clipboard().toStdString()
+            << "\" instead of " << code;
+    }
+    EXPECT_TRUE(WaitFor([] { return KeeperRunning() && !PickerRunning(); }, 3000))
+        << "keeper running: " << KeeperRunning() << ", picker running: " << PickerRunning();
+    // The keeper ends once another program takes the clipboard.
+    ASSERT_TRUE(
+        s_session->Run(QStringLiteral("wl-copy"), {QStringLiteral("something else")}).Succeeded());
+    EXPECT_TRUE(WaitFor([] { return !KeeperRunning(); }, 5000))
+        << "the keeper still runs after another program took the clipboard";
+    EXPECT_EQ(s_session->Clipboard().toStdString(), "something else");
+}
+
+// The hand-over of the clipboard from the picker to the keeper, pick after pick: each code is
+// still on the clipboard seconds after its command ended. (KWin applies a claim in the order it
+// receives claims: one the picker has not yet sent when the keeper claims comes after and wins,
+// and goes with the picker.)
+TEST_F(KdeDesktopPick, EveryPickInARowStaysOnTheClipboard) {
+    for (int pick = 1; pick <= 20; ++pick) {
+        SCOPED_TRACE("pick " + std::to_string(pick));
+        const QPoint point(31 * pick, 17 * pick);
+        const auto picker = StartPicker();
+        ASSERT_FALSE(picker->Ended());
+        ASSERT_TRUE(MoveAndClick(point));
+        ASSERT_TRUE(WaitForEnd(*picker)) << "the picker did not end";
+        ASSERT_EQ(picker->Out(), CodeAt(point) + '\n') << picker->Err();
+        EXPECT_TRUE(
+            HoldsFor([&] { return s_session->Clipboard().toStdString() == CodeAt(point); }, 2000))
+            << "the clipboard after the command ended: \"" << s_session->Clipboard().toStdString()
+            << "\"";
+        EXPECT_FALSE(PickerRunning()) << "the picker stayed behind";
+    }
+}
+
+// A click without moving picks what the user sees under the pointer: the desktop, not the cursor
+// that the portal's picture holds at that place.
+TEST_F(KdeDesktopPick, AClickWithoutMovingPicksTheDesktopUnderTheCursor) {
+    for (const QPoint point : {QPoint(640, 400), QPoint(300, 650)}) {
+        SCOPED_TRACE(std::to_string(point.x()) + "," + std::to_string(point.y()));
+        const auto picker = StartPicker({}, point);
+        ASSERT_FALSE(picker->Ended());
+        QThread::msleep(300); // the frozen desktop has the pointer
+        ASSERT_TRUE(Click());
+        ASSERT_TRUE(WaitForEnd(*picker)) << "the picker did not end";
+        EXPECT_EQ(picker->ExitStatus(), 0) << picker->Err();
+        EXPECT_EQ(picker->Out(), CodeAt(point) + '\n');
+    }
+}
+
+// Escape cancels: nothing printed, exit status 1, the frozen desktop gone, the clipboard as it
+// was.
+TEST_F(KdeDesktopPick, EscapeCancels) {
+    ASSERT_TRUE(s_session->Run(QStringLiteral("wl-copy"), {QStringLiteral("before")}).Succeeded());
+    const auto picker = StartPicker();
+    ASSERT_FALSE(picker->Ended());
+    ASSERT_TRUE(s_session->Key(kEscapeKey));
+    ASSERT_TRUE(WaitForEnd(*picker)) << "the picker did not end";
+    EXPECT_EQ(picker->ExitStatus(), 1) << picker->Err();
+    EXPECT_EQ(picker->Out(), "");
+    EXPECT_TRUE(
+        WaitFor([] { return !s_session->CoveredBy(QLatin1String(kFrozenDesktopCaption)); }, 3000));
+    EXPECT_EQ(s_session->Clipboard().toStdString(), "before");
+}
+
+// --format chooses the notation of the code printed and copied; --no-copy leaves the clipboard
+// as it was and starts no keeper.
+TEST_F(KdeDesktopPick, FormatAndNoCopy) {
+    struct Case {
+        QStringList arguments;
+        int notation;
+        bool copies;
+    };
+    const QPoint point(901, 333);
+    for (const Case& c :
+         {Case{{QStringLiteral("--format"), QStringLiteral("0")}, 0, true},
+          Case{{QStringLiteral("--format"), QStringLiteral("12")}, 12, true},
+          Case{{QStringLiteral("--no-copy")}, 3, false},
+          Case{{QStringLiteral("--format"), QStringLiteral("7"), QStringLiteral("--no-copy")},
+               7,
+               false}}) {
+        SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
+        ASSERT_TRUE(
+            s_session->Run(QStringLiteral("wl-copy"), {QStringLiteral("before")}).Succeeded());
+        ASSERT_TRUE(WaitFor([] { return !KeeperRunning(); }, 5000));
+        const auto picker = StartPicker(c.arguments);
+        ASSERT_FALSE(picker->Ended());
+        ASSERT_TRUE(MoveAndClick(point));
+        ASSERT_TRUE(WaitForEnd(*picker)) << "the picker did not end";
+        const std::string code = CodeAt(point, c.notation);
+        EXPECT_EQ(picker->ExitStatus(), 0) << picker->Err();
+        EXPECT_EQ(picker->Out(), code + '\n');
+        const std::string expected = c.copies ? code : std::string("before");
+        EXPECT_TRUE(
+            HoldsFor([&] { return s_session->Clipboard().toStdString() == expected; }, 1000))
+            << "the clipboard: \"" << s_session->Clipboard().toStdString() << "\"";
+        EXPECT_EQ(KeeperRunning(), c.copies);
+    }
+}
+
+// The picture the portal saved for the pick in the user's pictures folder is the program's to
+// delete: a pick leaves no file behind.
+TEST_F(KdeDesktopPick, LeavesNoScreenshotInThePicturesFolder) {
+    const QStringList before = s_session->PicturesLeft();
+    const int calls = s_session->ScreenshotCalls();
+    const auto picker = StartPicker();
+    ASSERT_FALSE(picker->Ended());
+    ASSERT_TRUE(MoveAndClick(QPoint(500, 500)));
+    ASSERT_TRUE(WaitForEnd(*picker)) << "the picker did not end";
+    ASSERT_EQ(picker->ExitStatus(), 0) << picker->Err();
+    EXPECT_EQ(s_session->ScreenshotCalls(), calls + 1);
+    QStringList added;
+    for (const QString& name : s_session->PicturesLeft()) {
+        if (!before.contains(name)) {
+            added << name;
+        }
+    }
+    EXPECT_TRUE(added.isEmpty()) << "left in ~/Pictures: "
+                                 << added.join(QLatin1String(", ")).toStdString();
+}
+
+// With no desktop portal the screen cannot be read: the program says so and ends with status 2
+// without showing anything.
+TEST(KdeDesktopWithoutPortal, PickSaysTheScreenCannotBeRead) {
+    const KdeSession session(KdeSessionOptions{false});
+    ASSERT_TRUE(session.Running()) << session.Problem().toStdString();
+    const PickerInKde picker(session);
+    ASSERT_TRUE(WaitFor([&] { return picker.Ended(); }, 30000)) << "the picker did not end";
+    EXPECT_EQ(picker.ExitStatus(), 2);
+    EXPECT_EQ(picker.Out(), "");
+    EXPECT_EQ(picker.Err(), "korvell-color-picker: The screen cannot be read on this desktop.\n");
+    EXPECT_FALSE(session.CoveredBy(QLatin1String(kFrozenDesktopCaption)));
+}
+
+} // namespace
+} // namespace korvell::test
