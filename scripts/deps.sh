@@ -21,6 +21,7 @@ packages=(
     at-spi2-core dbus python3-pyatspi      # desktop tests: the accessibility bus and a client reading it
     sway swaybg xwayland grim wtype wl-clipboard slurp  # real Wayland desktop tests: compositor, background, X clients, input, screenshots
     xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire-bin  # its real portal (-wlr needs PipeWire, -gtk the Access dialog)
+    gnome-shell xdg-desktop-portal-gnome dconf-service dconf-cli  # real GNOME desktop tests: GNOME Shell as a headless compositor, its portal backend, its settings (loaded with dconf)
     libglib2.0-bin                         # gdbus: the desktop sessions ask their session bus through it
     libwayland-dev                         # wayland-scanner and the client library: the clipboard keeper, the tests' virtual pointer
     desktop-file-utils appstream man-db    # install test: validators of the desktop entry, AppStream, man pages
