@@ -23,6 +23,7 @@ packages=(
     xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire-bin  # its real portal (-wlr needs PipeWire, -gtk the Access dialog)
     kwin-wayland xdg-desktop-portal-kde    # KDE Plasma desktop tests: KWin on a virtual output and its real portal,
     plasma-workspace qtwayland5 qml-module-qtquick2 qml-module-qtquick-controls2 qml-module-qtquick-layouts  # without which -kde crashes on its first Screenshot
+    gnome-shell xdg-desktop-portal-gnome dconf-service dconf-cli  # real GNOME desktop tests: GNOME Shell as a headless compositor, its portal backend, its settings (loaded with dconf)
     libglib2.0-bin                         # gdbus: the desktop sessions ask their session bus through it
     libwayland-dev                         # wayland-scanner and the client library: the clipboard keeper, the tests' virtual pointer
     desktop-file-utils appstream man-db    # install test: validators of the desktop entry, AppStream, man pages

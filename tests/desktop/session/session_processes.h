@@ -18,6 +18,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QtGlobal>
 
 #include <csignal>
 #include <memory>
@@ -31,7 +32,11 @@ namespace korvell::test {
 
 class SessionProcesses {
 public:
-    SessionProcesses() = default;
+    // KORVELL_KEEP_DESKTOP_SESSION=1 keeps the session's folder (logs, pictures) for a look after
+    // the test.
+    SessionProcesses() {
+        m_folder.setAutoRemove(qEnvironmentVariableIntValue("KORVELL_KEEP_DESKTOP_SESSION") == 0);
+    }
     virtual ~SessionProcesses() { StopProcesses(); }
 
     SessionProcesses(const SessionProcesses&) = delete;
