@@ -9,6 +9,7 @@
 #include "ui/app_state.h"
 #include "ui/capture/capture_geometry.h"
 #include "ui/capture/capture_overlay.h"
+#include "ui/capture/capture_session.h"
 #include "ui/main_window/form1.h"
 #include "ui/widgets/chameleon_button.h"
 #include "ui/widgets/picture_surface.h"
@@ -77,6 +78,8 @@ TEST_F(WaylandPortalCapture, DISABLED_CaptureEndsWithTheScreenshotsPixelsInTheCo
 
     Form1Services real = services.ForForm1();
     real.screenSource = *screen;
+    real.desktop = DetectDesktopKind();
+    ASSERT_EQ(real.desktop.display, DesktopKind::Display::Wayland);
     Form1 form(state, real);
     form.OpenOnBlack();
     form.show();
@@ -88,23 +91,22 @@ TEST_F(WaylandPortalCapture, DISABLED_CaptureEndsWithTheScreenshotsPixelsInTheCo
     CaptureOverlay* overlay = nullptr;
     ASSERT_TRUE(WaitFor(
         [&] {
-            for (QWidget* window : QApplication::topLevelWidgets()) {
-                if (auto* o = qobject_cast<CaptureOverlay*>(window); o && o->isVisible()) {
-                    overlay = o;
-                }
-            }
+            const std::vector<CaptureOverlay*> shown = form.Capture().Overlays();
+            overlay = shown.empty() ? nullptr : shown.front();
             return overlay != nullptr;
         },
         30000))
         << "the screenshot is shown over the desktop (screenshot requests: "
         << portal.screenshotCalls
         << ", messages: " << services.messages.Texts().join(QLatin1Char('|')).toStdString() << ")";
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(overlay));
-    // A window shown again would be placed anew by the compositor: it stays, showing nothing.
-    EXPECT_TRUE(form.isVisible());
-    QImage transparent(form.grab().size(), QImage::Format_ARGB32);
-    transparent.fill(Qt::transparent);
-    EXPECT_EQ(form.grab().toImage().convertToFormat(QImage::Format_ARGB32), transparent);
+    // The window itself becomes the frozen desktop of its display, full screen: leaving full
+    // screen, the compositor puts it back where it was.
+    EXPECT_TRUE(form.isFullScreen());
+    EXPECT_EQ(overlay->window(), &form) << "the picture is not shown in the window itself";
+    ASSERT_TRUE(WaitFor([&] { return overlay->size() == form.size(); }));
+    EXPECT_EQ(overlay->grab().toImage().convertToFormat(QImage::Format_RGB32),
+              shot.copy(overlay->Part()).scaled(overlay->size()))
+        << "the frozen desktop is not the desktop as it was";
 
     const QPoint pointer(desktop.width() / 2, desktop.height() / 2);
     SendMouse(overlay, QEvent::MouseMove, pointer - overlay->Part().topLeft(), Qt::NoButton,
@@ -125,6 +127,7 @@ TEST_F(WaylandPortalCapture, DISABLED_CaptureEndsWithTheScreenshotsPixelsInTheCo
               Qt::LeftButton, Qt::NoButton);
     ASSERT_TRUE(WaitFor([&] { return form.isVisible() && !form.TmrGrab()->isActive(); }))
         << "the release brings the window back";
+    EXPECT_TRUE(WaitFor([&] { return !form.isFullScreen(); }));
     EXPECT_EQ(Control<PictureSurface>(form, "p1")->Image(), expected);
 }
 

@@ -77,7 +77,15 @@ TEST_F(PickSessionPortalTest, TheWindowsAreUpClearBeforeThePictureAndEnterPicksO
     PickOverlay* overlay = session->Overlays().front();
     EXPECT_TRUE(overlay->isVisible());
     EXPECT_EQ(portal.screenshotCalls, 0) << "asked before the windows were on the display";
-    EXPECT_EQ(overlay->cursor().shape(), Qt::BlankCursor);
+    // A cursor that draws nothing.
+    ASSERT_EQ(overlay->cursor().shape(), Qt::BitmapCursor);
+    const QImage cursor = overlay->cursor().pixmap().toImage();
+    EXPECT_FALSE(cursor.isNull());
+    for (int y = 0; y < cursor.height(); ++y) {
+        for (int x = 0; x < cursor.width(); ++x) {
+            EXPECT_EQ(qAlpha(cursor.pixel(x, y)), 0) << x << "," << y;
+        }
+    }
     EXPECT_TRUE(overlay->testAttribute(Qt::WA_TranslucentBackground));
     QImage drawn(overlay->size(), QImage::Format_ARGB32_Premultiplied);
     drawn.fill(Qt::red);

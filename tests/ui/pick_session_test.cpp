@@ -72,5 +72,38 @@ TEST(PickSessionTest, AnEarlyReadThatGaveNothingIsReadAgain) {
     EXPECT_TRUE(failing.Overlays().empty());
 }
 
+// A click picks on its release, with the windows still up, so that the release does not reach
+// whatever lies beneath (a desktop button that acts on release); a release whose press went
+// elsewhere (the shortcut's click that started the pick) picks nothing, and a right click cancels.
+TEST(PickSessionTest, AClickPicksOnItsReleaseAndARightClickCancels) {
+    const QImage desktop = NumberedDesktop();
+    FakeScreenSource screen(desktop);
+    PickSession session(screen, 3);
+    QSignalSpy picked(&session, &PickSession::Picked);
+    QSignalSpy cancelled(&session, &PickSession::Cancelled);
+    session.Start();
+    ASSERT_EQ(session.Overlays().size(), 1u);
+    QWindow* window = session.Overlays().front()->windowHandle();
+    const QPoint pixel = session.Overlays().front()->DesktopPixel(QPointF(41, 52));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(picked.count(), 0) << "a release alone picked";
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(40, 50));
+    EXPECT_EQ(picked.count(), 0) << "picked on the press";
+    EXPECT_EQ(session.Overlays().size(), 1u) << "the windows went before the release";
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(41, 52));
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked[0][0].toString(), session.CodeOf(QColor(desktop.pixel(pixel))));
+
+    PickSession other(screen, 3);
+    QSignalSpy otherCancelled(&other, &PickSession::Cancelled);
+    other.Start();
+    QWindow* otherWindow = other.Overlays().front()->windowHandle();
+    QTest::mousePress(otherWindow, Qt::RightButton, {}, QPoint(40, 50));
+    EXPECT_EQ(otherCancelled.count(), 0);
+    QTest::mouseRelease(otherWindow, Qt::RightButton, {}, QPoint(40, 50));
+    EXPECT_EQ(otherCancelled.count(), 1);
+    EXPECT_EQ(cancelled.count(), 0);
+}
+
 } // namespace
 } // namespace korvell

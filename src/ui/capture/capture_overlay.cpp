@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QtMath>
 
@@ -55,7 +56,12 @@ void CaptureOverlay::SetDesktop(const QImage& desktop, const QRect& part) {
 void CaptureOverlay::ClearUntilPicture() {
     m_clearUntilPicture = true;
     setAttribute(Qt::WA_TranslucentBackground);
-    setCursor(Qt::BlankCursor);
+    // A cursor whose every pixel is transparent, not Qt::BlankCursor: Qt's Wayland platform asks
+    // the compositor to hide the cursor for that only on a change of shape, and until then the
+    // desktop's own cursor stays over the window (and in KDE's pictures of the desktop).
+    QPixmap nothing(16, 16);
+    nothing.fill(Qt::transparent);
+    setCursor(QCursor(nothing, 0, 0));
 }
 
 QPoint CaptureOverlay::DesktopPixel(QPointF local) const {

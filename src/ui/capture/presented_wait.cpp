@@ -12,6 +12,15 @@ namespace {
 // compositor schedules it rather than once it is on the display.
 constexpr int kFramesToPresent = 2;
 
+// Asks for the window's next frame from the event loop, once the frame it draws now has gone out.
+void RequestUpdateSoon(const QPointer<QWindow>& window) {
+    QTimer::singleShot(0, window.data(), [window] {
+        if (!window.isNull()) {
+            window->requestUpdate();
+        }
+    });
+}
+
 } // namespace
 
 PresentedWait::PresentedWait(QObject* parent) : QObject(parent) {
@@ -60,8 +69,7 @@ void PresentedWait::Check(Waited& waited) {
         return;
     }
     waited.counting = true;
-    // Asked after the frame the window draws now has gone out.
-    QTimer::singleShot(0, waited.window.data(), &QWindow::requestUpdate);
+    RequestUpdateSoon(waited.window);
 }
 
 bool PresentedWait::eventFilter(QObject* watched, QEvent* event) {
@@ -73,7 +81,7 @@ bool PresentedWait::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::UpdateRequest:
         if (found->counting && --found->framesLeft > 0) {
-            QTimer::singleShot(0, found->window.data(), &QWindow::requestUpdate);
+            RequestUpdateSoon(found->window);
         }
         break;
     case QEvent::Expose:

@@ -284,13 +284,29 @@ bool PickSession::eventFilter(QObject* watched, QEvent* event) {
         MoveTo(overlay->DesktopPixel(local));
         return true;
     }
-    case QEvent::MouseButtonPress: {
+    // A click picks, or cancels, on its release: the windows stay up until it comes, so that the
+    // release does not reach whatever lies beneath (a desktop's button that acts on release).
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease: {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         m_lastPointer.emplace(overlay, mouse->position());
+        if (mouse->button() != Qt::LeftButton && mouse->button() != Qt::RightButton) {
+            return true;
+        }
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_pressed = mouse->button();
+            if (m_pressed == Qt::LeftButton) {
+                MoveTo(overlay->DesktopPixel(mouse->position()));
+            }
+            return true;
+        }
+        if (m_pressed != mouse->button()) {
+            return true; // the press went elsewhere (the click that started the pick)
+        }
         if (mouse->button() == Qt::LeftButton) {
             MoveTo(overlay->DesktopPixel(mouse->position()));
             Pick();
-        } else if (mouse->button() == Qt::RightButton) {
+        } else {
             Cancel();
         }
         return true;

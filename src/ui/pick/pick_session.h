@@ -98,6 +98,7 @@ private:
     bool m_finished = false;
     bool m_magnifierPending = false;
     bool m_pickWhenIn = false;
+    Qt::MouseButton m_pressed = Qt::NoButton; // the button pressed on the windows, if any
 };
 
 } // namespace korvell
