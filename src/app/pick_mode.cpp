@@ -378,7 +378,9 @@ int RunPickMode(int argc, char** argv) {
         return kCannot;
     }
     Print(outcome);
-    // A picker that keeps nothing ends at once; reap it so that it leaves no trace.
+    // A picker that keeps nothing has ended or ends in a moment: reaped here if it has ended
+    // already. One that keeps the clipboard goes on in the background; once this command has
+    // ended, init reaps it.
     ::waitpid(picker, nullptr, WNOHANG);
     return outcome.status;
 }
