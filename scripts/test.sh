@@ -26,14 +26,30 @@ fi
 export DISPLAY=":$display"
 cd "$build"
 status=0
-ctest --output-on-failure --timeout 300 "$@" | tee Testing/ctest-output.txt || status=$?
+: >Testing/ctest-output.txt
+: >Testing/all-tests.log
+# Runs ctest with the arguments given, adding its output and its log to the run's records.
+run_ctest() {
+    local code=0
+    ctest --output-on-failure --timeout 300 "$@" | tee -a Testing/ctest-output.txt || code=$?
+    cat Testing/Temporary/LastTest.log >>Testing/all-tests.log 2>/dev/null || true
+    [ "$code" -eq 0 ] || status=$code
+}
+if [ $# -gt 0 ]; then
+    run_ctest "$@"
+else
+    # The tests without a real desktop two at a time; those on a real desktop one at a time, as
+    # they share the X server and each starts whole desktop sessions.
+    run_ctest -j2 -LE desktop
+    run_ctest -L desktop
+fi
 
 # A skipped test shows as skipped with its reason; with KORVELL_FAIL_ON_SKIP=1 (as in CI, which
 # installs everything the tests need) a skip fails the run. Two records: GoogleTest's own lines for
 # a case skipped inside a suite, and ctest's list of whole tests that did not run (a shell test
 # exiting 77, a test whose program is missing).
 skipped=$(awk '/^\[ RUN      \]/ { block = "" } { block = block "\n    " $0 }
-               /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ { print block }' Testing/Temporary/LastTest.log)
+               /^\[  SKIPPED \] .* \([0-9]+ ms\)$/ { print block }' Testing/all-tests.log)
 notRun=$(awk '/^The following tests did not run:/ { on = 1; next } on && /^[[:space:]]+[0-9]+ - / { print "\n    " $0; next } { on = 0 }' \
     Testing/ctest-output.txt)
 skipped=$skipped$notRun

@@ -6,6 +6,7 @@
 #ifndef KORVELL_PLATFORM_BACKENDS
 #error "a backend header outside the targets that link korvell_platform_backends"
 #endif
+#include <korvell/backends_linked.h> // found only where the backends are linked
 
 #include "platform/dialog_runner.h"
 
