@@ -18,4 +18,8 @@ inline constexpr Qt::WindowFlags kFixedWindowFlags =
 // is taken as that of the frame, and once framed it lands lower by the frame's caption bar.
 void CentreOnScreen(QWidget* window);
 
+// Centres the window (as CentreOnScreen) when it first shows, and leaves it where it is after:
+// the user's place counts from then on.
+void CentreOnFirstShow(QWidget* window);
+
 } // namespace korvell

@@ -36,6 +36,7 @@ Splash::Splash(std::function<void()> showMain)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
       ui(std::make_unique<Ui::Splash>()), m_showMain(std::move(showMain)) {
     ui->setupUi(this);
+    CentreOnFirstShow(this);
     const QImage picture = ArtworkImage(QStringLiteral(":/artwork/splash.jpg"));
     if (!picture.isNull()) {
         ui->Image1->setPixmap(QPixmap::fromImage(picture));
@@ -103,15 +104,6 @@ void Splash::Timer1Timer() {
     }
     // Loaded but never shown again: its window and the window's picture go back to the desktop.
     destroy();
-}
-
-void Splash::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_placed) {
-        return;
-    }
-    m_placed = true;
-    CentreOnScreen(this);
 }
 
 } // namespace korvell

@@ -40,9 +40,6 @@ public:
     // Runs from creation; its first tick ends the splash.
     QTimer* Timer1() const { return m_timer1; }
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     // A tick of Timer1: the first tick unless the timer came early, when the rest is waited out.
     void Timer1Tick();
@@ -52,7 +49,6 @@ private:
     QTimer* m_timer1 = nullptr;
     std::function<void()> m_showMain;
     QElapsedTimer m_sinceCreated;
-    bool m_placed = false;
     bool m_ticked = false;
 };
 

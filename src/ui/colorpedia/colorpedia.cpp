@@ -30,6 +30,7 @@ Colorpedia::Colorpedia(SystemColours& systemColours,
       m_showShade(std::move(showShade)) {
     setObjectName(QStringLiteral("Colorpedia"));
     ui->setupUi(this);
+    CentreOnFirstShow(this);
     setAttribute(Qt::WA_DeleteOnClose);
     ApplyClassicLook(systemColours);
     CloseOnEscape(this);
@@ -51,15 +52,6 @@ Colorpedia::Colorpedia(SystemColours& systemColours,
 }
 
 Colorpedia::~Colorpedia() = default;
-
-void Colorpedia::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_placed) {
-        return;
-    }
-    m_placed = true;
-    CentreOnScreen(this);
-}
 
 void Colorpedia::ApplyClassicLook(SystemColours& systemColours) {
     setFixedSize(kClientWidth, kClientHeight);

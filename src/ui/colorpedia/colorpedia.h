@@ -25,10 +25,6 @@ public:
                QWidget* parent = nullptr);
     ~Colorpedia() override;
 
-protected:
-    // Centres the window on the screen the first time it shows.
-    void showEvent(QShowEvent* event) override;
-
 private:
     // What the form cannot say: pixel font sizes, system colours, the links' colours and the
     // hand cursor, the banner picture.
@@ -38,7 +34,6 @@ private:
     // generated class is held under its own name rather than Ui::Colorpedia.
     std::unique_ptr<Ui_Colorpedia> ui;
     std::function<void(std::string_view)> m_showShade;
-    bool m_placed = false;
 };
 
 } // namespace korvell

@@ -20,21 +20,13 @@ ShadeWindow::ShadeWindow(const ShadeFamily& family, SystemColours& systemColours
     setObjectName(
         QString::fromUtf8(family.window.data(), static_cast<qsizetype>(family.window.size())));
     ui->setupUi(this);
+    CentreOnFirstShow(this);
     setAttribute(Qt::WA_DeleteOnClose);
     ApplyClassicLook(systemColours);
     CloseOnEscape(this);
 }
 
 ShadeWindow::~ShadeWindow() = default;
-
-void ShadeWindow::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_placed) {
-        return;
-    }
-    m_placed = true;
-    CentreOnScreen(this);
-}
 
 void ShadeWindow::ApplyClassicLook(SystemColours& systemColours) {
     setWindowTitle(QString::fromUtf8(m_family.caption.data(),

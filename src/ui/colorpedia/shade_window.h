@@ -30,10 +30,6 @@ public:
     // Where each swatch of the chart lies in the window, in the family's swatch order.
     const std::vector<QRect>& SwatchRects() const { return m_swatches; }
 
-protected:
-    // Centres the window on the screen the first time it shows.
-    void showEvent(QShowEvent* event) override;
-
 private:
     // What the form cannot say: the background's system colour and the chart itself.
     void ApplyClassicLook(SystemColours& systemColours);
@@ -41,7 +37,6 @@ private:
     std::unique_ptr<Ui::ShadeWindow> ui;
     const ShadeFamily& m_family;
     std::vector<QRect> m_swatches;
-    bool m_placed = false;
 };
 
 } // namespace korvell

@@ -134,7 +134,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -243,7 +242,6 @@ private:
     QPointer<Splash> m_splash;
     EditorSlot m_palletEditor;
     QImage m_banner;
-    bool m_placed = false;
     int m_updateCount = 0;
     int m_rgbWritesInRefresh = 0;          // > 0 while the refresh writes the RGB fields
     std::array<int, 3> m_dragStartValue{}; // bar values when a thumb drag began

@@ -46,6 +46,7 @@ Form1::Form1(AppState& state, const Form1Services& services, QWidget* parent)
     : QWidget(parent, kFixedWindowFlags), ui(std::make_unique<Ui::Form1>()), m_state(state),
       m_services(services) {
     ui->setupUi(this);
+    CentreOnFirstShow(this);
     m_banner = ArtworkImage(QString::fromLatin1(artwork::kBanner));
     if (m_banner.isNull()) {
         m_banner = BannerPlaceholder();
@@ -80,15 +81,6 @@ void Form1::SetBannerPicture(const QImage& picture) {
 void Form1::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.drawImage(0, 0, m_banner);
-}
-
-void Form1::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (m_placed) {
-        return;
-    }
-    m_placed = true;
-    CentreOnScreen(this);
 }
 
 void Form1::ApplyLayoutSettings() {

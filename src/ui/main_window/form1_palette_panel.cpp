@@ -10,8 +10,8 @@
 #include "ui/palette_grid.h"
 #include "ui/palette_texts.h"
 #include "ui/pallet_dialog.h"
-#include "ui/widgets/cell_marker.h"
 #include "ui/widgets/link_label.h"
+#include "ui/widgets/outline_marker.h"
 #include "ui/widgets/picture_surface.h"
 
 #include <QListWidget>

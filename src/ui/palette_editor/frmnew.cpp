@@ -13,11 +13,11 @@
 #include "shell/window_icons.h"
 #include "ui/accessibility/accessible_controls.h"
 #include "ui/accessibility/keyboard_access.h"
-#include "ui/palette_editor/marker_shape.h"
 #include "ui/palette_grid.h"
 #include "ui/palette_texts.h"
 #include "ui/pallet_dialog.h"
 #include "ui/widgets/link_label.h"
+#include "ui/widgets/outline_marker.h"
 #include "ui/widgets/picture_surface.h"
 #include "ui/widgets/widget_colours.h"
 
