@@ -17,6 +17,15 @@
 
 namespace korvell::test {
 
+// What a command-line tool prints on its standard output (xdotool, xwininfo, xprop), given ten
+// seconds.
+inline QString RunTool(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
 // Runs xdotool with the arguments; true when it succeeded.
 inline bool Xdotool(const QStringList& arguments) {
     QProcess process;

@@ -18,13 +18,6 @@
 namespace korvell::test {
 namespace {
 
-QString RunTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
 // The program's visible windows and their sizes.
 std::map<QString, QSize> VisibleWindows(qint64 pid) {
     std::map<QString, QSize> windows;

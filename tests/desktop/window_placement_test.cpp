@@ -35,13 +35,6 @@
 namespace korvell::test {
 namespace {
 
-QString RunTool(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    process.waitForFinished(10000);
-    return QString::fromLocal8Bit(process.readAllStandardOutput());
-}
-
 // A window as the X server has it once the window manager framed it: its client area on the
 // screen (xwininfo) and the frame around it (_NET_FRAME_EXTENTS: left, right, top, bottom).
 struct Framed {

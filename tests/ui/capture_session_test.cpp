@@ -6,9 +6,9 @@
 #include "ui/capture/capture_session.h"
 #include "ui/widgets/picture_surface.h"
 #include "ui_events.h"
+#include "wait_for.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -22,17 +22,6 @@ namespace korvell::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
-    QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 // A window that keeps its place during a capture from a picture of the desktop (as on Wayland,
 // where a window shown again is placed anew): it stays on the screen, shows nothing and takes no
@@ -110,7 +99,7 @@ TEST_F(BlankWindowCapture, TheWindowStaysInPlaceBlankAndComesBackAsItWas) {
     EXPECT_FALSE(ShowsAnything()) << "nor is it in the desktop's picture";
     EXPECT_FALSE(button->isVisible());
     EXPECT_TRUE(window.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
-    ASSERT_TRUE(WaitUntil([&] { return !session->Overlays().empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !session->Overlays().empty(); }));
 
     CaptureOverlay* overlay = session->Overlays().front();
     SendMouse(overlay, QEvent::MouseButtonRelease, {50, 50}, Qt::LeftButton, Qt::NoButton);
@@ -126,7 +115,7 @@ TEST_F(BlankWindowCapture, AShortClickLeavesTheWindowAsItWas) {
     ASSERT_TRUE(session->Begin());
     // The release of the press, delivered to the window (its button is hidden by now).
     SendMouse(&window, QEvent::MouseButtonRelease, {20, 110}, Qt::LeftButton, Qt::NoButton);
-    ASSERT_TRUE(WaitUntil([&] { return session->CurrentPhase() == CaptureSession::Phase::Idle; }));
+    ASSERT_TRUE(WaitFor([&] { return session->CurrentPhase() == CaptureSession::Phase::Idle; }));
     QTest::qWait(100);
     EXPECT_TRUE(session->Overlays().empty());
     EXPECT_EQ(window.grab().toImage(), before);
@@ -141,13 +130,13 @@ TEST_F(BlankWindowCapture, AHeldPressEndsWhereverItsReleaseArrives) {
     ASSERT_EQ(QGuiApplication::mouseButtons(), Qt::MouseButtons(Qt::LeftButton));
 
     ASSERT_TRUE(session->Begin());
-    ASSERT_TRUE(WaitUntil([&] { return !session->Overlays().empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !session->Overlays().empty(); }));
     EXPECT_TRUE(window.isVisible());
 
     // The release ends the capture wherever it arrives; the window comes back.
     CaptureOverlay* overlay = session->Overlays().front();
     QTest::mouseRelease(overlay->windowHandle(), Qt::LeftButton, {}, QPoint(50, 50));
-    ASSERT_TRUE(WaitUntil([&] { return session->CurrentPhase() == CaptureSession::Phase::Idle; }));
+    ASSERT_TRUE(WaitFor([&] { return session->CurrentPhase() == CaptureSession::Phase::Idle; }));
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.pos(), place);
 }
@@ -175,7 +164,7 @@ TEST_P(WindowBecomesFrozenDesktop, TheHeldPressDrivesTheCaptureAndTheWindowComes
     EXPECT_EQ(window.isFullScreen(), GetParam() == WindowDuringSnapshot::BecomesFrozenDesktop)
         << "full screen before the picture is taken only where the desktop shows beneath";
     EXPECT_FALSE(ShowsAnything()) << "the window is in the desktop's picture";
-    ASSERT_TRUE(WaitUntil([&] { return !session->Overlays().empty(); }));
+    ASSERT_TRUE(WaitFor([&] { return !session->Overlays().empty(); }));
     EXPECT_EQ(portal.screenshotCalls, 1);
     EXPECT_TRUE(window.isFullScreen());
     EXPECT_FALSE(window.windowHandle()->flags().testFlag(Qt::WindowTransparentForInput));
@@ -190,14 +179,14 @@ TEST_P(WindowBecomesFrozenDesktop, TheHeldPressDrivesTheCaptureAndTheWindowComes
     session->Step();
     EXPECT_EQ(source->PointerPosition(), QPoint(345, 234));
     QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(345, 234));
-    ASSERT_TRUE(WaitUntil([&] { return session->CurrentPhase() == CaptureSession::Phase::Idle; }));
+    ASSERT_TRUE(WaitFor([&] { return session->CurrentPhase() == CaptureSession::Phase::Idle; }));
     EXPECT_NE(container->Image(), containerBefore) << "nothing was copied";
 
     EXPECT_FALSE(window.isFullScreen());
-    EXPECT_TRUE(WaitUntil([&] { return window.pos() == place; })) << "not back in its place";
+    EXPECT_TRUE(WaitFor([&] { return window.pos() == place; })) << "not back in its place";
     EXPECT_EQ(window.minimumSize(), QSize(300, 200));
     EXPECT_EQ(window.maximumSize(), QSize(300, 200));
-    EXPECT_TRUE(WaitUntil([&] { return session->Overlays().empty(); }));
+    EXPECT_TRUE(WaitFor([&] { return session->Overlays().empty(); }));
     const QRect besideTheContainer(0, 70, 300, 130); // which shows the copy now
     EXPECT_EQ(window.grab().toImage().copy(besideTheContainer), before.copy(besideTheContainer))
         << "drawn as before";
