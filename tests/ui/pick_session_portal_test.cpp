@@ -77,6 +77,8 @@ TEST_F(PickSessionPortalTest, TheWindowsAreUpClearBeforeThePictureAndEnterPicksO
     PickOverlay* overlay = session->Overlays().front();
     EXPECT_TRUE(overlay->isVisible());
     EXPECT_EQ(portal.screenshotCalls, 0) << "asked before the windows were on the display";
+    EXPECT_EQ(overlay->windowTitle(), QStringLiteral("Korvell Color Picker"))
+        << "a task switcher says there is something to pick from before there is";
     // A cursor that draws nothing.
     ASSERT_EQ(overlay->cursor().shape(), Qt::BitmapCursor);
     const QImage cursor = overlay->cursor().pixmap().toImage();
@@ -113,6 +115,7 @@ TEST_F(PickSessionPortalTest, ThePictureShowsPixelForPixelAndAClickPicksUnderIt)
         ASSERT_TRUE(WaitFor([&] { return !session->Frozen().Picture().isNull(); }));
         PickOverlay* overlay = session->Overlays().front();
         EXPECT_EQ(overlay->cursor().shape(), Qt::CrossCursor);
+        EXPECT_EQ(overlay->windowTitle(), QStringLiteral("Pick a Color"));
         EXPECT_EQ(overlay->Desktop().convertToFormat(QImage::Format_RGB32), shot);
         QTest::mouseMove(overlay->windowHandle(), QPoint(5, 590));
         QTest::mouseClick(overlay->windowHandle(), Qt::LeftButton, {}, QPoint(5, 590));

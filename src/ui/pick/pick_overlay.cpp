@@ -11,7 +11,7 @@ PickOverlay::PickOverlay(const QImage& desktop, const QRect& part, QScreen* scre
                          const Magnifier& magnifier)
     : CaptureOverlay(desktop, part, screen), m_magnifier(magnifier) {
     setObjectName(QStringLiteral("PickOverlay"));
-    setWindowTitle(QStringLiteral("Pick a Color")); // what a task switcher shows meanwhile
+    setWindowTitle(QString::fromLatin1(kCaption)); // what a task switcher shows meanwhile
 }
 
 QPointF PickOverlay::LocalPoint(QPoint desktopPixel) const {

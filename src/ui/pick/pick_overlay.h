@@ -21,6 +21,9 @@ public:
     PickOverlay(const QImage& desktop, const QRect& part, QScreen* screen,
                 const Magnifier& magnifier);
 
+    // The windows' caption once there is a picture to pick from.
+    static constexpr const char* kCaption = "Pick a Color";
+
     // Where on this window a desktop pixel's middle is.
     QPointF LocalPoint(QPoint desktopPixel) const;
 

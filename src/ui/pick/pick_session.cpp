@@ -30,7 +30,12 @@ PickSession::PickSession(ScreenSource& screen, int notation, DesktopKind desktop
     : QObject(parent), m_screen(screen), m_notation(notation), m_desktop(desktop) {
     m_frozen = new FrozenDesktop(
         [this](const QRect& part, QScreen* display) -> CaptureOverlay* {
-            return new PickOverlay(QImage(), part, display, m_magnifier);
+            auto* overlay = new PickOverlay(QImage(), part, display, m_magnifier);
+            if (m_desktop.fullScreenShowsBeneath && m_screen.Snapshots() != nullptr) {
+                // Clear until the picture is in: nothing to pick from yet.
+                overlay->setWindowTitle(QStringLiteral("Korvell Color Picker"));
+            }
+            return overlay;
         },
         this);
     connect(m_frozen, &FrozenDesktop::PictureCame, this, [this](const QImage& shot) {
@@ -172,6 +177,9 @@ void PickSession::PutPictureIn(const QImage& desktop) {
         return;
     }
     m_frozen->PutPictureIn(desktop);
+    for (PickOverlay* overlay : Overlays()) {
+        overlay->setWindowTitle(QString::fromLatin1(PickOverlay::kCaption));
+    }
     // The pick point starts under the pointer: where it was last seen over the windows, or
     // where Qt knows it.
     const QPoint pointer = QCursor::pos();
