@@ -236,6 +236,8 @@ public:
                 const std::lock_guard lock(m_mutex);
                 if (CoversOutput(container)) {
                     m_fullScreenAt.push_back({pid, at});
+                    m_fullScreenNamedAt.push_back(
+                        {container.value(QStringLiteral("name")).toString(), at});
                 }
             }
         });
@@ -262,12 +264,24 @@ public:
         return std::nullopt;
     }
 
+    // The first time after `since` that a view named `name` was full-screen in an event.
+    std::optional<double> FullScreenNamedSince(const QString& name, double since) const {
+        const std::lock_guard lock(m_mutex);
+        for (const auto& [who, at] : m_fullScreenNamedAt) {
+            if (who == name && at >= since) {
+                return at;
+            }
+        }
+        return std::nullopt;
+    }
+
 private:
     SwayIpc m_ipc;
     bool m_ok = false;
     std::thread m_reader;
     mutable std::mutex m_mutex;
     std::vector<std::pair<qint64, double>> m_fullScreenAt;
+    std::vector<std::pair<QString, double>> m_fullScreenNamedAt;
 };
 
 // What the session bus carries of the screenshot: calls to the portal and its backend, and the
@@ -535,6 +549,86 @@ BENCHMARK(BM_PressToFrozenDesktop)
     ->UseManualTime()
     ->Iterations(11)
     ->Unit(benchmark::kMillisecond);
+
+// The portal's Screenshot for a plain D-Bus client in the session: the call leaving the client to
+// the portal's Response arriving there, as the client measures it. The baseline of the pick below.
+void BM_PortalScreenshotRoundTrip(benchmark::State& state) {
+    Desktop* d = StartDesktop();
+    if (d == nullptr) {
+        state.SkipWithError(TheDesktop()->problem.toStdString().c_str());
+        return;
+    }
+    const QString client = d->session->Reachable(QStringLiteral(KORVELL_PORTAL_CLIENT));
+    std::vector<double> samples;
+    for (auto _ : state) {
+        const auto result = d->session->Run(client, {QStringLiteral("1")}, 15000);
+        const QList<QByteArray> answer = result.output.trimmed().split(' ');
+        if (!result.Succeeded() || answer.size() != 2 || answer[0] != "0") {
+            state.SkipWithError(("the portal did not answer the screenshot: " +
+                                 result.output.toStdString() + result.errors.toStdString())
+                                    .c_str());
+            return;
+        }
+        samples.push_back(answer[1].toDouble());
+        state.SetIterationTime(samples.back() / 1e3);
+    }
+    state.counters["client_round_trip_ms_median"] = Median(samples);
+}
+BENCHMARK(BM_PortalScreenshotRoundTrip)
+    ->UseManualTime()
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
+
+// `korvell-color-picker --pick` started to its frozen desktop shown (sway's event: a full-screen
+// view captioned "Pick a Color", the caption the windows take once the picture is in); then
+// Escape, untimed.
+void BM_PickToFrozenDesktop(benchmark::State& state) {
+    Desktop* d = StartDesktop();
+    if (d == nullptr) {
+        state.SkipWithError(TheDesktop()->problem.toStdString().c_str());
+        return;
+    }
+    const QString program = d->session->Reachable(QString::fromLatin1(kProgramDir)) +
+                            QStringLiteral("/korvell-color-picker");
+    QProcessEnvironment environment = d->session->ClientEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+    const QString busLog = d->session->LogPath(QStringLiteral("bench-bus"));
+    std::map<std::string, std::vector<double>> samples;
+    for (auto _ : state) {
+        const double started = Now();
+        const std::unique_ptr<QProcess> picker = d->session->Start(
+            program, {QStringLiteral("--pick")}, environment, QStringLiteral("bench-picker"));
+        std::optional<double> shown;
+        WaitUntil(
+            [&] {
+                shown = d->events->FullScreenNamedSince(QStringLiteral("Pick a Color"), started);
+                return shown.has_value() || picker->state() == QProcess::NotRunning;
+            },
+            15000);
+        if (!shown) {
+            state.SkipWithError("the frozen desktop was not shown");
+            return;
+        }
+        state.SetIterationTime(*shown - started);
+        samples["exec_to_shown_ms"].push_back((*shown - started) * 1e3);
+        d->session->Key(QStringLiteral("Escape"));
+        if (!picker->waitForFinished(10000)) {
+            picker->kill();
+            picker->waitForFinished(3000);
+        }
+        QThread::msleep(300); // dbus-monitor has written, the portal is idle again
+        const BusTimes bus = ReadBusTimes(busLog, started);
+        if (bus.screenshotCall && bus.response) {
+            samples["exec_to_call_ms"].push_back((*bus.screenshotCall - started) * 1e3);
+            samples["portal_round_trip_ms"].push_back((*bus.response - *bus.screenshotCall) * 1e3);
+            samples["response_to_shown_ms"].push_back((*shown - *bus.response) * 1e3);
+        }
+    }
+    for (const auto& [name, values] : samples) {
+        state.counters[name + "_median"] = Median(values);
+    }
+}
+BENCHMARK(BM_PickToFrozenDesktop)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
 
 // One look at sway's tree as the polling above makes it: ask, receive, parse, search.
 void BM_LookAtTree(benchmark::State& state) {
