@@ -6,6 +6,13 @@
 //    client (this program run again in the session as its user with --portal-client: the portal
 //    refuses callers it cannot look into, such as root's processes): the call to the Response
 //    signal, which names the PNG that GNOME wrote to the pictures folder.
+//  - BM_CaptureToFrozenDesktop: the main window's capture, the press on cmdScreen (through
+//    mutter's remote desktop) to the frozen desktop in the window: the window fades out (500 ms),
+//    goes full screen, the portal's screenshot is taken through it, and the program reads the
+//    picture and shows it at once, deleting the portal's file as it reads it. Its counters: the
+//    press to the window full screen (seen through the shell probe, asked again and again), to
+//    the portal's file written, and to that file deleted by the program (a watch on the pictures
+//    folder); the iteration's time is the last.
 //  - BM_ExecToFrozenDesktop: `korvell-color-picker --pick` started as a process to the frozen
 //    desktop shown, that is the shell managing a full-screen "Pick a Color" window, seen through
 //    the tests' shell probe asked again and again (one look costs BM_LookAtWindows); Escape then
@@ -15,6 +22,8 @@
 // the session runs as the user nobody.
 
 #include "../tests/desktop/gnome/gnome_session.h"
+#include "../tests/desktop/gnome/main_window_in_gnome.h"
+#include "../tests/desktop/gnome/pictures_watch.h"
 #include "process_figures.h"
 #include "test_paths.h"
 
@@ -31,6 +40,7 @@
 #include <QVariantMap>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -132,6 +142,66 @@ void BM_PortalScreenshot(benchmark::State& state) {
     state.counters["screenshot_ms_median"] = Median(times);
 }
 BENCHMARK(BM_PortalScreenshot)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+double MsSince(std::chrono::steady_clock::time_point start,
+               std::chrono::steady_clock::time_point end) {
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+void BM_CaptureToFrozenDesktop(benchmark::State& state) {
+    GnomeSession& session = *TheDesktop();
+    if (!session.Running()) {
+        state.SkipWithError(qPrintable(session.Problem()));
+        return;
+    }
+    MainWindowInGnome program(session);
+    if (!program.WaitForMainWindow()) {
+        state.SkipWithError("the main window never showed");
+        return;
+    }
+    const auto backInPlace = [&] {
+        const std::optional<GnomeWindow> main = program.MainWindow();
+        return main && !main->fullscreen && program.Windows().size() == 1;
+    };
+    std::vector<double> fullScreen;
+    std::vector<double> written;
+    std::vector<double> read;
+    for (auto _ : state) {
+        if (!WaitUntil(backInPlace, 10000)) {
+            state.SkipWithError("the main window did not come back");
+            return;
+        }
+        QThread::msleep(500); // the window settles
+        PicturesWatch pictures(session);
+        session.MovePointer(program.CaptureButton() + QPoint(1, 1));
+        session.MovePointer(program.CaptureButton());
+        QThread::msleep(100);
+        const auto pressed = std::chrono::steady_clock::now();
+        session.PressButton();
+        std::optional<double> full;
+        const bool taken = PollUntil(
+            [&] {
+                if (!full && program.FullScreen()) {
+                    full = MsSince(pressed, std::chrono::steady_clock::now());
+                }
+                return full.has_value() && pictures.FirstDeleted().has_value();
+            },
+            20000, 2);
+        session.ReleaseButton();
+        if (!taken || !pictures.FirstWritten()) {
+            state.SkipWithError("no frozen desktop within 20 s of the press");
+            return;
+        }
+        fullScreen.push_back(*full);
+        written.push_back(MsSince(pressed, *pictures.FirstWritten()));
+        read.push_back(MsSince(pressed, *pictures.FirstDeleted()));
+        state.SetIterationTime(read.back() / 1000);
+    }
+    state.counters["press_to_full_screen_ms_median"] = Median(fullScreen);
+    state.counters["press_to_picture_written_ms_median"] = Median(written);
+    state.counters["press_to_frozen_ms_median"] = Median(read);
+}
+BENCHMARK(BM_CaptureToFrozenDesktop)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 bool FrozenDesktopShown(const GnomeSession& session) {
     for (const GnomeWindow& window : session.Windows()) {
