@@ -44,6 +44,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -117,6 +118,87 @@ std::unique_ptr<GnomeSession>& TheDesktop() {
 
 QString Self;
 
+double MsSince(std::chrono::steady_clock::time_point start,
+               std::chrono::steady_clock::time_point end) {
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+void BM_CaptureToFrozenDesktop(benchmark::State& state) {
+    GnomeSession& session = *TheDesktop();
+    if (!session.Running()) {
+        state.SkipWithError(qPrintable(session.Problem()));
+        return;
+    }
+    MainWindowInGnome program(session);
+    if (!program.WaitForMainWindow()) {
+        state.SkipWithError("the main window never showed");
+        return;
+    }
+    const auto backInPlace = [&] {
+        const std::optional<GnomeWindow> main = program.MainWindow();
+        return main && !main->fullscreen && program.Windows().size() == 1;
+    };
+    std::vector<double> fullScreen;
+    std::vector<double> written;
+    std::vector<double> read;
+    int ignored = 0;
+    std::chrono::steady_clock::time_point start;
+    for (auto _ : state) {
+        if (!WaitUntil(backInPlace, 10000)) {
+            state.SkipWithError("the main window did not come back");
+            return;
+        }
+        QThread::msleep(500); // the window settles
+        PicturesWatch pictures(session);
+        std::optional<double> full;
+        bool taken = false;
+        // A press that started no capture (the window not yet taking input) is pressed again.
+        for (int attempt = 0; attempt < 3 && !full; ++attempt) {
+            session.ReleaseButton();
+            session.MovePointer(program.CaptureButton() + QPoint(1, 1));
+            session.MovePointer(program.CaptureButton());
+            QThread::msleep(100);
+            const auto pressed = std::chrono::steady_clock::now();
+            session.PressButton();
+            taken = PollUntil(
+                [&] {
+                    const auto now = std::chrono::steady_clock::now();
+                    if (!full && program.FullScreen()) {
+                        full = MsSince(pressed, now);
+                    }
+                    return (full.has_value() && pictures.FirstDeleted().has_value()) ||
+                           (!full && MsSince(pressed, now) > 3000);
+                },
+                20000, 2);
+            ignored += full ? 0 : 1;
+            start = pressed;
+        }
+        session.ReleaseButton();
+        if (!taken || !full || !pictures.FirstWritten()) {
+            const std::string seen =
+                "no frozen desktop within 20 s of the press: full screen " +
+                std::to_string(full.has_value()) + ", picture written " +
+                std::to_string(pictures.FirstWritten().has_value()) + ", read " +
+                std::to_string(pictures.FirstDeleted().has_value()) + "; " +
+                program.Describe() + "; shell modal " +
+                std::to_string(session.State() ? session.State()->modal : -1) + ", overview " +
+                std::to_string(session.State() && session.State()->overview) + "; pressed at " +
+                Where(program.CaptureButton());
+            state.SkipWithError(seen.c_str());
+            return;
+        }
+        fullScreen.push_back(*full);
+        written.push_back(MsSince(start, *pictures.FirstWritten()));
+        read.push_back(MsSince(start, *pictures.FirstDeleted()));
+        state.SetIterationTime(read.back() / 1000);
+    }
+    state.counters["press_to_full_screen_ms_median"] = Median(fullScreen);
+    state.counters["press_to_picture_written_ms_median"] = Median(written);
+    state.counters["press_to_frozen_ms_median"] = Median(read);
+    state.counters["presses_that_started_nothing"] = ignored;
+}
+BENCHMARK(BM_CaptureToFrozenDesktop)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 void BM_PortalScreenshot(benchmark::State& state) {
     GnomeSession& session = *TheDesktop();
     if (!session.Running()) {
@@ -142,66 +224,6 @@ void BM_PortalScreenshot(benchmark::State& state) {
     state.counters["screenshot_ms_median"] = Median(times);
 }
 BENCHMARK(BM_PortalScreenshot)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-double MsSince(std::chrono::steady_clock::time_point start,
-               std::chrono::steady_clock::time_point end) {
-    return std::chrono::duration<double, std::milli>(end - start).count();
-}
-
-void BM_CaptureToFrozenDesktop(benchmark::State& state) {
-    GnomeSession& session = *TheDesktop();
-    if (!session.Running()) {
-        state.SkipWithError(qPrintable(session.Problem()));
-        return;
-    }
-    MainWindowInGnome program(session);
-    if (!program.WaitForMainWindow()) {
-        state.SkipWithError("the main window never showed");
-        return;
-    }
-    const auto backInPlace = [&] {
-        const std::optional<GnomeWindow> main = program.MainWindow();
-        return main && !main->fullscreen && program.Windows().size() == 1;
-    };
-    std::vector<double> fullScreen;
-    std::vector<double> written;
-    std::vector<double> read;
-    for (auto _ : state) {
-        if (!WaitUntil(backInPlace, 10000)) {
-            state.SkipWithError("the main window did not come back");
-            return;
-        }
-        QThread::msleep(500); // the window settles
-        PicturesWatch pictures(session);
-        session.MovePointer(program.CaptureButton() + QPoint(1, 1));
-        session.MovePointer(program.CaptureButton());
-        QThread::msleep(100);
-        const auto pressed = std::chrono::steady_clock::now();
-        session.PressButton();
-        std::optional<double> full;
-        const bool taken = PollUntil(
-            [&] {
-                if (!full && program.FullScreen()) {
-                    full = MsSince(pressed, std::chrono::steady_clock::now());
-                }
-                return full.has_value() && pictures.FirstDeleted().has_value();
-            },
-            20000, 2);
-        session.ReleaseButton();
-        if (!taken || !pictures.FirstWritten()) {
-            state.SkipWithError("no frozen desktop within 20 s of the press");
-            return;
-        }
-        fullScreen.push_back(*full);
-        written.push_back(MsSince(pressed, *pictures.FirstWritten()));
-        read.push_back(MsSince(pressed, *pictures.FirstDeleted()));
-        state.SetIterationTime(read.back() / 1000);
-    }
-    state.counters["press_to_full_screen_ms_median"] = Median(fullScreen);
-    state.counters["press_to_picture_written_ms_median"] = Median(written);
-    state.counters["press_to_frozen_ms_median"] = Median(read);
-}
-BENCHMARK(BM_CaptureToFrozenDesktop)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 bool FrozenDesktopShown(const GnomeSession& session) {
     for (const GnomeWindow& window : session.Windows()) {
