@@ -6,6 +6,13 @@
 //    client (this program run again in the session as its user with --portal-client: the portal
 //    refuses callers it cannot look into, such as root's processes): the call to the Response
 //    signal, which names the PNG that GNOME wrote to the pictures folder.
+//  - BM_CaptureToFrozenDesktop: the main window's capture, the press on cmdScreen (through
+//    mutter's remote desktop) to the frozen desktop in the window: the window fades out (500 ms),
+//    goes full screen, the portal's screenshot is taken through it, and the program reads the
+//    picture and shows it at once, deleting the portal's file as it reads it. Its counters: the
+//    press to the window full screen (seen through the shell probe, asked again and again), to
+//    the portal's file written, and to that file deleted by the program (a watch on the pictures
+//    folder); the iteration's time is the last.
 //  - BM_ExecToFrozenDesktop: `korvell-color-picker --pick` started as a process to the frozen
 //    desktop shown, that is the shell managing a full-screen "Pick a Color" window, seen through
 //    the tests' shell probe asked again and again (one look costs BM_LookAtWindows); Escape then
@@ -15,6 +22,8 @@
 // the session runs as the user nobody.
 
 #include "../tests/desktop/gnome/gnome_session.h"
+#include "../tests/desktop/gnome/main_window_in_gnome.h"
+#include "../tests/desktop/gnome/pictures_watch.h"
 #include "process_figures.h"
 #include "test_paths.h"
 
@@ -31,9 +40,11 @@
 #include <QVariantMap>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -106,6 +117,87 @@ std::unique_ptr<GnomeSession>& TheDesktop() {
 }
 
 QString Self;
+
+double MsSince(std::chrono::steady_clock::time_point start,
+               std::chrono::steady_clock::time_point end) {
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+void BM_CaptureToFrozenDesktop(benchmark::State& state) {
+    GnomeSession& session = *TheDesktop();
+    if (!session.Running()) {
+        state.SkipWithError(qPrintable(session.Problem()));
+        return;
+    }
+    MainWindowInGnome program(session);
+    if (!program.WaitForMainWindow()) {
+        state.SkipWithError("the main window never showed");
+        return;
+    }
+    const auto backInPlace = [&] {
+        const std::optional<GnomeWindow> main = program.MainWindow();
+        return main && !main->fullscreen && program.Windows().size() == 1;
+    };
+    std::vector<double> fullScreen;
+    std::vector<double> written;
+    std::vector<double> read;
+    int ignored = 0;
+    std::chrono::steady_clock::time_point start;
+    for (auto _ : state) {
+        if (!WaitUntil(backInPlace, 10000)) {
+            state.SkipWithError("the main window did not come back");
+            return;
+        }
+        QThread::msleep(500); // the window settles
+        PicturesWatch pictures(session);
+        std::optional<double> full;
+        bool taken = false;
+        // A press that started no capture (the window not yet taking input) is pressed again.
+        for (int attempt = 0; attempt < 3 && !full; ++attempt) {
+            session.ReleaseButton();
+            session.MovePointer(program.CaptureButton() + QPoint(1, 1));
+            session.MovePointer(program.CaptureButton());
+            QThread::msleep(100);
+            const auto pressed = std::chrono::steady_clock::now();
+            session.PressButton();
+            taken = PollUntil(
+                [&] {
+                    const auto now = std::chrono::steady_clock::now();
+                    if (!full && program.FullScreen()) {
+                        full = MsSince(pressed, now);
+                    }
+                    return (full.has_value() && pictures.FirstDeleted().has_value()) ||
+                           (!full && MsSince(pressed, now) > 3000);
+                },
+                20000, 2);
+            ignored += full ? 0 : 1;
+            start = pressed;
+        }
+        session.ReleaseButton();
+        if (!taken || !full || !pictures.FirstWritten()) {
+            const std::string seen =
+                "no frozen desktop within 20 s of the press: full screen " +
+                std::to_string(full.has_value()) + ", picture written " +
+                std::to_string(pictures.FirstWritten().has_value()) + ", read " +
+                std::to_string(pictures.FirstDeleted().has_value()) + "; " +
+                program.Describe() + "; shell modal " +
+                std::to_string(session.State() ? session.State()->modal : -1) + ", overview " +
+                std::to_string(session.State() && session.State()->overview) + "; pressed at " +
+                Where(program.CaptureButton());
+            state.SkipWithError(seen.c_str());
+            return;
+        }
+        fullScreen.push_back(*full);
+        written.push_back(MsSince(start, *pictures.FirstWritten()));
+        read.push_back(MsSince(start, *pictures.FirstDeleted()));
+        state.SetIterationTime(read.back() / 1000);
+    }
+    state.counters["press_to_full_screen_ms_median"] = Median(fullScreen);
+    state.counters["press_to_picture_written_ms_median"] = Median(written);
+    state.counters["press_to_frozen_ms_median"] = Median(read);
+    state.counters["presses_that_started_nothing"] = ignored;
+}
+BENCHMARK(BM_CaptureToFrozenDesktop)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PortalScreenshot(benchmark::State& state) {
     GnomeSession& session = *TheDesktop();

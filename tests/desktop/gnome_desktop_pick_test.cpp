@@ -5,18 +5,13 @@
 // through the shell's own screenshot.
 
 #include "colour/notations.h"
-#include "gnome/gnome_session.h"
-#include "test_paths.h"
+#include "gnome/gnome_desktop_test.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QScopeGuard>
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <functional>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,27 +24,6 @@ std::string CodeOf(QRgb pixel, int notation = 3) {
         .value_or(std::string());
 }
 
-std::string Where(QPoint point) {
-    return std::to_string(point.x()) + "," + std::to_string(point.y());
-}
-
-// Waits until `condition` holds; false at the deadline.
-bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
-    return PollUntil(condition, timeoutMs, 100);
-}
-
-// Whether `condition` holds at every look for `forMs`.
-bool HoldsFor(const std::function<bool()>& condition, int forMs) {
-    const QDeadlineTimer deadline(forMs);
-    while (!deadline.hasExpired()) {
-        if (!condition()) {
-            return false;
-        }
-        QThread::msleep(250);
-    }
-    return condition();
-}
-
 // The picker run from a shell in the session, as a keyboard shortcut runs it, natively on
 // Wayland; its standard output, its standard error and its exit status go to files.
 class GnomePicker {
@@ -58,15 +32,13 @@ public:
         : m_session(session) {
         static int count = 0;
         m_files = session.Folder() + QStringLiteral("/pick-%1").arg(++count);
-        QProcessEnvironment environment = session.ClientEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-        QString command = QLatin1Char('\'') + session.Reachable(QString::fromLatin1(kProgramDir)) +
-                          QStringLiteral("/korvell-color-picker' --pick");
+        QString command = QLatin1Char('\'') + ProgramInGnome(session) + QStringLiteral("' --pick");
         for (const QString& argument : arguments) {
             command += QStringLiteral(" '") + argument + QLatin1Char('\'');
         }
         command += QStringLiteral(" > '%1.out' 2> '%1.err'; echo $? > '%1.rc'").arg(m_files);
-        m_shell = session.Start(QStringLiteral("sh"), {QStringLiteral("-c"), command}, environment,
+        m_shell = session.Start(QStringLiteral("sh"), {QStringLiteral("-c"), command},
+                                ProgramEnvironment(session),
                                 QStringLiteral("pick-%1").arg(count));
     }
 
@@ -96,48 +68,9 @@ private:
     std::unique_ptr<QProcess> m_shell;
 };
 
-// One GNOME session for all the cases, programs allowed to take screenshots unless a case says
-// otherwise.
-class GnomeDesktopPick : public ::testing::Test {
+// One GNOME session for all the cases.
+class GnomeDesktopPick : public GnomeDesktopTest {
 protected:
-    static void SetUpTestSuite() { s_session = std::make_unique<GnomeSession>(); }
-    static void TearDownTestSuite() { s_session.reset(); }
-
-    void SetUp() override {
-        ASSERT_TRUE(s_session->Running()) << s_session->Problem().toStdString();
-        ASSERT_TRUE(s_session->SetScreenshotPermission(true));
-    }
-    void TearDown() override {
-        s_session->ReleaseButton(); // a failed case may leave the button down
-        if (HasFailure()) {
-            const QString shot =
-                s_session->Folder() + QStringLiteral("/logs/failure-%1.png").arg(++s_failures);
-            s_session->Screenshot().save(shot);
-            std::cerr << "after the failure: " << Describe()
-                      << "; the screen: " << shot.toStdString() << '\n';
-        }
-        // No picker outlives its case: one left up would cover the next.
-        for (const pid_t pid : s_session->SessionProcessIds(QStringLiteral("korvell-color-p"))) {
-            ::kill(pid, SIGKILL);
-        }
-        LeaveShellAlone();
-    }
-
-    // Whether the shell shows nothing of its own over the desktop: no overview, no menu, no
-    // question.
-    static bool ShellAlone() {
-        const std::optional<GnomeSession::ShellState> state = s_session->State();
-        return state && !state->overview && state->modal == 0;
-    }
-    // Closes what the shell opened (a case that failed half way may leave a question up, a stray
-    // click the overview or a menu), as a user would: Escape.
-    static void LeaveShellAlone() {
-        for (int i = 0; i < 4 && !ShellAlone(); ++i) {
-            s_session->Key(kKeyEscape);
-            WaitUntil(ShellAlone, 1000);
-        }
-    }
-
     // Starts a picker and waits for the frozen desktop.
     static ::testing::AssertionResult WaitForFrozenDesktop(const GnomePicker& picker) {
         if (!WaitUntil([&] { return picker.Shown() || picker.Ended(); }, 15000) ||
@@ -169,29 +102,10 @@ protected:
         };
         EXPECT_TRUE(WaitUntil(holdsCode, 3000))
             << "the clipboard after the program ended: " << clipboard();
-        EXPECT_TRUE(HoldsFor(holdsCode, 3000))
+        EXPECT_TRUE(HoldsFor(holdsCode, 3000, 250))
             << "the clipboard lost the code within 3 s: " << clipboard();
     }
 
-    // The shell's windows and state, for failure messages.
-    static std::string Describe() {
-        std::string text = "windows:";
-        for (const GnomeWindow& window : s_session->Windows()) {
-            text += " \"" + window.title.toStdString() + "\" of pid " + std::to_string(window.pid) +
-                    " at " + std::to_string(window.frame.x()) + "," +
-                    std::to_string(window.frame.y()) + " " + std::to_string(window.frame.width()) +
-                    "x" + std::to_string(window.frame.height()) +
-                    (window.fullscreen ? " full-screen" : "") + (window.focused ? " focused" : "") +
-                    ";";
-        }
-        const std::optional<GnomeSession::ShellState> state = s_session->State();
-        return text + (state ? " overview " + std::to_string(state->overview) + ", modal " +
-                                   std::to_string(state->modal)
-                             : std::string(" the probe does not answer"));
-    }
-
-    static inline std::unique_ptr<GnomeSession> s_session;
-    static inline int s_failures = 0;
 };
 
 // A click on the frozen desktop picks the exact pixel the monitor showed under the pointer, in
@@ -276,7 +190,7 @@ TEST_F(GnomeDesktopPick, FormatAndNoCopy) {
             seen = s_session->Clipboard();
             return seen == clipboard;
         },
-        2000))
+        2000, 250))
         << "the clipboard with --no-copy: \""
         << seen.value_or(QStringLiteral("(nothing)")).toStdString() << "\" "
         << s_session->ClipboardError().toStdString() << "; before: \""

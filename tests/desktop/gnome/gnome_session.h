@@ -15,7 +15,8 @@
 //   pictures   org.gnome.Shell.Screenshot, which answers only callers that own one of a few
 //              names: the test owns org.gnome.Screenshot;
 //   windows    a small shell extension of ours (probe/), which tells the windows the shell
-//              manages and whether the overview or a modal dialog holds the screen.
+//              manages and whether the overview or a modal dialog holds the screen, moves a
+//              window as the user would, and lays a mark on the desktop under the windows.
 // Run as root, the session runs as nobody (session/session_user.h) and its buses let root in.
 
 #include "../session/desktop_pictures.h"
@@ -44,6 +45,8 @@
 #include <QThread>
 #include <QVariantMap>
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -141,6 +144,27 @@ public:
         return windows;
     }
 
+    // Moves the window of process `pid` titled `title` so that its frame's top-left corner is at
+    // `to`, as the user would drag it (a program cannot place its own window here); false when
+    // the shell has no such window. The shell moves it at once; the client may be told later.
+    bool MoveWindow(qint64 pid, const QString& title, QPoint to) const {
+        const QDBusMessage reply = Call(
+            QStringLiteral("org.korvell.TestProbe"), QStringLiteral("/org/korvell/TestProbe"),
+            QStringLiteral("org.korvell.TestProbe"), QStringLiteral("Move"),
+            {static_cast<int>(pid), title, to.x(), to.y()});
+        return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
+    }
+
+    // Lays an opaque rectangle of `colour` over the background, under every window, as if the
+    // desktop itself had changed there; an empty rectangle takes it away.
+    bool Mark(const QRect& area, QRgb colour) const {
+        return Call(QStringLiteral("org.korvell.TestProbe"), QStringLiteral("/org/korvell/TestProbe"),
+                    QStringLiteral("org.korvell.TestProbe"), QStringLiteral("Mark"),
+                    {area.x(), area.y(), area.width(), area.height(),
+                     static_cast<uint>(colour & 0xffffff)})
+                   .type() == QDBusMessage::ReplyMessage;
+    }
+
     // Whether the shell is still starting, whether the overview is up, and how many modal
     // dialogs (the portal's questions, the colour picker) hold the screen; nullopt when the probe
     // does not answer.
@@ -166,15 +190,32 @@ public:
     bool MovePointerTo(QPointF to) const {
         return Input(QStringLiteral("NotifyPointerMotionAbsolute"), {m_stream, to.x(), to.y()});
     }
+    // Moves the pointer from `from` to `to` in steps of about 20 pixels, as a hand drags it.
+    bool DragPointer(QPoint from, QPoint to) const {
+        const QPoint way = to - from;
+        const int steps = std::max(1, std::max(std::abs(way.x()), std::abs(way.y())) / 20);
+        for (int step = 1; step <= steps; ++step) {
+            if (!MovePointer(from + way * step / steps)) {
+                return false;
+            }
+            QThread::msleep(10);
+        }
+        return true;
+    }
     bool PressButton() const { return Button(true); }
     bool ReleaseButton() const { return Button(false); }
-    // A click in the middle of the pixel `at`, after a move on the way there.
-    bool Click(QPoint at) const {
+    // A press in the middle of the pixel `at`, after a move on the way there and a moment's rest,
+    // as a hand comes to a place and presses: the button stays down.
+    bool PressAt(QPoint at) const {
         if (!MovePointer(at + QPoint(1, 1)) || !MovePointer(at)) {
             return false;
         }
         QThread::msleep(100);
-        const bool pressed = PressButton();
+        return PressButton();
+    }
+    // A click there.
+    bool Click(QPoint at) const {
+        const bool pressed = PressAt(at);
         QThread::msleep(60);
         return ReleaseButton() && pressed;
     }
