@@ -179,11 +179,10 @@ void BM_CaptureToFrozenDesktop(benchmark::State& state) {
                 "no frozen desktop within 20 s of the press: full screen " +
                 std::to_string(full.has_value()) + ", picture written " +
                 std::to_string(pictures.FirstWritten().has_value()) + ", read " +
-                std::to_string(pictures.FirstDeleted().has_value()) + "; " +
-                program.Describe() + "; shell modal " +
-                std::to_string(session.State() ? session.State()->modal : -1) + ", overview " +
-                std::to_string(session.State() && session.State()->overview) + "; pressed at " +
-                Where(program.CaptureButton());
+                std::to_string(pictures.FirstDeleted().has_value()) + "; " + program.Describe() +
+                "; shell modal " + std::to_string(session.State() ? session.State()->modal : -1) +
+                ", overview " + std::to_string(session.State() && session.State()->overview) +
+                "; pressed at " + Where(program.CaptureButton());
             state.SkipWithError(seen.c_str());
             return;
         }

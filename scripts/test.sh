@@ -26,6 +26,7 @@ fi
 export DISPLAY=":$display"
 cd "$build"
 status=0
+mkdir -p Testing
 : >Testing/ctest-output.txt
 : >Testing/all-tests.log
 # Runs ctest with the arguments given, adding its output and its log to the run's records.

@@ -13,9 +13,9 @@ struct DesktopKind {
         Other,    // none of these (an offscreen or test platform)
     };
     Display display = Display::Other;
-    // The compositor draws what lies beneath a full-screen window (GNOME Shell, KWin): a clear
-    // full-screen window lets the desktop show through, to the eye and to a picture of the
-    // desktop taken through it. Others (sway) draw a full-screen window over black.
+    // The compositor draws what lies beneath a full-screen window (KWin): a clear full-screen
+    // window lets the desktop show through, to the eye and to a picture of the desktop taken
+    // through it. Others (sway, GNOME Shell) draw a full-screen window over black.
     bool fullScreenShowsBeneath = false;
 };
 

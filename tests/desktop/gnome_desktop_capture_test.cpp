@@ -127,9 +127,7 @@ protected:
     }
 
     // What the container shows on the monitor.
-    QImage ContainerShown() const {
-        return s_session->Screenshot().copy(m_program->Container());
-    }
+    QImage ContainerShown() const { return s_session->Screenshot().copy(m_program->Container()); }
 
     std::unique_ptr<MainWindowInGnome> m_program;
 };
@@ -225,8 +223,8 @@ TEST_F(GnomeDesktopCapture, LeavesNoScreenshotInThePicturesFolder) {
     EXPECT_EQ(s_session->PortalCalls(QStringLiteral("Screenshot")), calls + 2);
     EXPECT_TRUE(WaitUntil([&] { return s_session->PicturesFiles() == before; }, 2000))
         << "the files in " << s_session->PicturesFolder().toStdString() << ": "
-        << s_session->PicturesFiles().join(QStringLiteral(", ")).toStdString() << "; before: "
-        << before.join(QStringLiteral(", ")).toStdString();
+        << s_session->PicturesFiles().join(QStringLiteral(", ")).toStdString()
+        << "; before: " << before.join(QStringLiteral(", ")).toStdString();
 }
 
 // The user moved the window away from where the shell first put it; after a capture it is where
@@ -239,8 +237,8 @@ protected:
     void SetUp() override {
         GnomeDesktopCapture::SetUp();
         if (!HasFatalFailure()) {
-            ASSERT_TRUE(m_program->MoveTo(m_place)) << "the shell did not move the window; "
-                                                    << m_program->Describe();
+            ASSERT_TRUE(m_program->MoveTo(m_place))
+                << "the shell did not move the window; " << m_program->Describe();
             ASSERT_TRUE(WaitUntil([&] { return m_program->BackAlone(); }, 3000))
                 << m_program->Describe();
         }
@@ -249,8 +247,8 @@ protected:
     void ExpectTheWindowBackInItsPlace() {
         ASSERT_TRUE(WaitUntil([&] { return m_program->BackAlone(); }, 5000))
             << "the main window did not come back alone; " << m_program->Describe();
-        EXPECT_TRUE(HoldsFor(
-            [&] { return m_program->MainWindow()->frame.topLeft() == m_place; }, 1000))
+        EXPECT_TRUE(
+            HoldsFor([&] { return m_program->MainWindow()->frame.topLeft() == m_place; }, 1000))
             << "back at " << Where(m_program->MainWindow()->frame.topLeft()) << ", left at "
             << Where(m_place);
     }

@@ -38,8 +38,7 @@ public:
         }
         command += QStringLiteral(" > '%1.out' 2> '%1.err'; echo $? > '%1.rc'").arg(m_files);
         m_shell = session.Start(QStringLiteral("sh"), {QStringLiteral("-c"), command},
-                                ProgramEnvironment(session),
-                                QStringLiteral("pick-%1").arg(count));
+                                ProgramEnvironment(session), QStringLiteral("pick-%1").arg(count));
     }
 
     // Whether the frozen desktop covers the monitor.
@@ -105,7 +104,6 @@ protected:
         EXPECT_TRUE(HoldsFor(holdsCode, 3000, 250))
             << "the clipboard lost the code within 3 s: " << clipboard();
     }
-
 };
 
 // A click on the frozen desktop picks the exact pixel the monitor showed under the pointer, in

@@ -104,14 +104,28 @@ TEST_F(PickSessionPortalTest, TheWindowsAreUpClearBeforeThePictureAndEnterPicksO
 }
 
 // Once the picture is in, the windows show it pixel for pixel with the crosshair, and a click
-// picks the pixel under it. Where a full-screen window is drawn over black (sway), the windows go
-// up only with the picture.
+// picks the pixel under it. Where a full-screen window is drawn over black (sway, GNOME), the
+// windows are set up meanwhile but draw nothing until the picture is in (a Wayland window that
+// has drawn nothing is not on the display); on an X server they go up with the picture.
 TEST_F(PickSessionPortalTest, ThePictureShowsPixelForPixelAndAClickPicksUnderIt) {
-    for (const bool showsBeneath : {true, false}) {
-        SCOPED_TRACE(showsBeneath ? "shows beneath" : "over black");
-        const auto session = NewSession({DesktopKind::Display::Wayland, showsBeneath});
+    const struct {
+        const char* name;
+        DesktopKind desktop;
+        bool windowsBefore;
+        bool drawnBefore;
+    } cases[] = {
+        {"shows beneath", {DesktopKind::Display::Wayland, true}, true, true},
+        {"over black", {DesktopKind::Display::Wayland, false}, true, false},
+        {"Xwayland", {DesktopKind::Display::Xwayland, false}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto session = NewSession(c.desktop);
         session->Start();
-        EXPECT_EQ(session->Overlays().empty(), !showsBeneath);
+        ASSERT_EQ(!session->Overlays().empty(), c.windowsBefore);
+        if (c.windowsBefore) {
+            EXPECT_EQ(session->Overlays().front()->updatesEnabled(), c.drawnBefore);
+        }
         ASSERT_TRUE(WaitFor([&] { return !session->Frozen().Picture().isNull(); }));
         PickOverlay* overlay = session->Overlays().front();
         EXPECT_EQ(overlay->cursor().shape(), Qt::CrossCursor);

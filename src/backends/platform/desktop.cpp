@@ -84,8 +84,9 @@ DesktopKind DetectDesktopKind() {
         // XDG_CURRENT_DESKTOP: a list such as "ubuntu:GNOME", names in any letter case.
         const QStringList desktops =
             qEnvironmentVariable("XDG_CURRENT_DESKTOP").toLower().split(QLatin1Char(':'));
-        kind.fullScreenShowsBeneath =
-            desktops.contains(QLatin1String("gnome")) || desktops.contains(QLatin1String("kde"));
+        // GNOME Shell (43) puts black under a full-screen window that is not opaque, as sway
+        // does; KWin shows what lies beneath.
+        kind.fullScreenShowsBeneath = desktops.contains(QLatin1String("kde"));
     }
     return kind;
 }

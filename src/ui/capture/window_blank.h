@@ -28,8 +28,9 @@ enum class WindowDuringSnapshot {
     // say where they are; leaving full screen, the compositor puts the window back where it was
     // (a client cannot place a window there, nor learn its place).
     BecomesFrozenDesktop,
-    // The same, where the compositor draws a full-screen window over black (sway): the window
-    // stays blank in its place while the picture is taken, and goes full screen once it is in.
+    // The same, where the compositor draws a full-screen window over black (sway, GNOME Shell):
+    // the window stays blank in its place while the picture is taken, and goes full screen once
+    // it is in.
     BecomesFrozenDesktopOnceTaken,
 };
 

@@ -132,15 +132,22 @@ void PickSession::Start(const std::function<QImage()>& readAtStart) {
 // pictures), and the pointer's place is known as soon as it is over them, keys and all.
 // Elsewhere (sway draws a full-screen window over black) they go up with the picture.
 void PickSession::TakeSnapshot() {
-    if (!m_desktop.fullScreenShowsBeneath) {
-        m_frozen->Request(*m_screen.Snapshots());
-        return;
-    }
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QSize expected =
         primary == nullptr
             ? QSize()
             : (QSizeF(primary->virtualGeometry().size()) * primary->devicePixelRatio()).toSize();
+    if (!m_desktop.fullScreenShowsBeneath) {
+        // On a Wayland compositor a window that has drawn nothing is not on the display yet: set
+        // up meanwhile, it shows with the picture's first frame.
+        if (m_desktop.display == DesktopKind::Display::Wayland &&
+            !ShowWindows(expected, FrozenDesktop::Layout::Stretched,
+                         FrozenDesktop::BeforePicture::Nothing)) {
+            return;
+        }
+        m_frozen->Request(*m_screen.Snapshots());
+        return;
+    }
     if (!ShowWindows(expected, FrozenDesktop::Layout::Stretched,
                      FrozenDesktop::BeforePicture::Clear)) {
         return;

@@ -148,17 +148,18 @@ public:
     // `to`, as the user would drag it (a program cannot place its own window here); false when
     // the shell has no such window. The shell moves it at once; the client may be told later.
     bool MoveWindow(qint64 pid, const QString& title, QPoint to) const {
-        const QDBusMessage reply = Call(
-            QStringLiteral("org.korvell.TestProbe"), QStringLiteral("/org/korvell/TestProbe"),
-            QStringLiteral("org.korvell.TestProbe"), QStringLiteral("Move"),
-            {static_cast<int>(pid), title, to.x(), to.y()});
+        const QDBusMessage reply =
+            Call(QStringLiteral("org.korvell.TestProbe"), QStringLiteral("/org/korvell/TestProbe"),
+                 QStringLiteral("org.korvell.TestProbe"), QStringLiteral("Move"),
+                 {static_cast<int>(pid), title, to.x(), to.y()});
         return reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool();
     }
 
     // Lays an opaque rectangle of `colour` over the background, under every window, as if the
     // desktop itself had changed there; an empty rectangle takes it away.
     bool Mark(const QRect& area, QRgb colour) const {
-        return Call(QStringLiteral("org.korvell.TestProbe"), QStringLiteral("/org/korvell/TestProbe"),
+        return Call(QStringLiteral("org.korvell.TestProbe"),
+                    QStringLiteral("/org/korvell/TestProbe"),
                     QStringLiteral("org.korvell.TestProbe"), QStringLiteral("Mark"),
                     {area.x(), area.y(), area.width(), area.height(),
                      static_cast<uint>(colour & 0xffffff)})

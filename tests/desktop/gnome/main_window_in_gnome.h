@@ -27,8 +27,8 @@ class MainWindowInGnome {
 public:
     explicit MainWindowInGnome(const GnomeSession& session, const QStringList& arguments = {})
         : m_session(session), m_logName(QStringLiteral("korvell-%1").arg(++s_count)) {
-        m_process = session.Start(ProgramInGnome(session), arguments,
-                                  ProgramEnvironment(session), m_logName);
+        m_process = session.Start(ProgramInGnome(session), arguments, ProgramEnvironment(session),
+                                  m_logName);
     }
 
     ~MainWindowInGnome() {

@@ -13,8 +13,8 @@
 
 #include <atomic>
 #include <chrono>
-#include <optional>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
