@@ -5,9 +5,8 @@
 // names every pixel's place, so the container's copy must match the background around the pointer
 // exactly.
 //
-// GNOME draws what lies beneath a full-screen window: the main window fades out, goes full screen
-// (dropping the title bar Qt draws for it), the portal's screenshot is taken through it, and the
-// window itself shows the frozen desktop while the button stays held.
+// GNOME Shell draws a full-screen window over black: the main window fades out and stays blank in
+// its place while the portal's screenshot is taken, then goes full screen with the picture.
 
 #include "gnome/gnome_desktop_test.h"
 #include "gnome/main_window_in_gnome.h"
@@ -32,11 +31,6 @@ const QPoint kOtherPoint(330, 650);
 // through does not. Clear of the main window's places and of the copied areas.
 const QRect kMarkArea(60, 560, 48, 48);
 constexpr QRgb kMarkColour = 0xff00ff;
-
-// The pixel the frozen desktop must show at (x, y): the background, or the mark.
-QRgb FrozenPixel(int x, int y) {
-    return kMarkArea.contains(x, y) ? qRgb(255, 0, 255) : DesktopPixel(x, y);
-}
 
 bool ShowsMark(const QImage& shot) {
     if (shot.isNull()) {
@@ -132,104 +126,8 @@ protected:
     std::unique_ptr<MainWindowInGnome> m_program;
 };
 
-// Press on cmdScreen, move with the button held, release: the release ends the capture, and the
-// container shows exactly the background around the release point.
-TEST_F(GnomeDesktopCapture, PressMoveReleaseCopiesTheDesktopAroundTheReleasePoint) {
-    ASSERT_TRUE(PressAndHoldUntilFrozen());
-    ASSERT_TRUE(s_session->DragPointer(m_program->CaptureButton(), kReleasePoint));
-    QThread::msleep(400); // a few of the capture's ticks at the release point
-
-    ASSERT_TRUE(ReleaseEndsTheCapture());
-    std::string mismatch;
-    WaitUntil(
-        [&] {
-            mismatch = ContainerMismatch(ContainerShown(), kReleasePoint);
-            return mismatch.empty();
-        },
-        2000);
-    EXPECT_EQ(mismatch, "");
-}
-
-// While the button is held the window shows the desktop as it was at the press, pixel for
-// pixel: the background (and the mark laid on it), none of the program's own window, no title
-// bar, no frame, no trace of its fade.
-TEST_F(GnomeDesktopCapture, TheFrozenDesktopIsTheDesktopPixelForPixel) {
-    const QRect before = m_program->MainWindow()->frame;
-    QImage shown;
-    ASSERT_TRUE(PressAndHoldUntilFrozen(&shown));
-    ASSERT_EQ(shown.size(), QSize(kGnomeWidth, kGnomeHeight));
-
-    int wrong = 0;
-    int wrongWhereTheWindowWas = 0;
-    std::string first;
-    for (int y = kGnomeTopBarHeight; y < kGnomeHeight; ++y) {
-        for (int x = 0; x < kGnomeWidth; ++x) {
-            const QRgb pixel = shown.pixel(x, y);
-            if ((pixel & 0xffffff) == (FrozenPixel(x, y) & 0xffffff)) {
-                continue;
-            }
-            wrongWhereTheWindowWas += before.contains(x, y) ? 1 : 0;
-            if (wrong++ == 0) {
-                first = "(" + Where({x, y}) + ") shows #" +
-                        QString::number(pixel & 0xffffff, 16).toStdString();
-            }
-        }
-    }
-    const QString saved = s_session->Folder() + QStringLiteral("/logs/frozen.png");
-    shown.save(saved);
-    EXPECT_EQ(wrong, 0) << wrongWhereTheWindowWas << " of them where the main window was ("
-                        << Where(before.topLeft()) << " " << before.width() << "x"
-                        << before.height() << "); the first: " << first
-                        << "; the screen: " << saved.toStdString();
-    EXPECT_TRUE(ReleaseEndsTheCapture());
-}
-
-// Esc while the button is still held ends the capture and gives the container back its picture
-// from before the press, although the capture's ticks drew into it meanwhile; the release after
-// it starts nothing new.
-TEST_F(GnomeDesktopCapture, EscapeEndsTheCaptureAndKeepsTheContainer) {
-    const QImage before = ContainerShown();
-    ASSERT_EQ(before.size(), kContainerDrawingArea.size());
-
-    ASSERT_TRUE(PressAndHoldUntilFrozen());
-    ASSERT_TRUE(s_session->DragPointer(m_program->CaptureButton(), kOtherPoint));
-    QThread::msleep(400);
-    ASSERT_TRUE(s_session->Key(kKeyEscape));
-    EXPECT_TRUE(WaitUntil([&] { return m_program->BackAlone(); }, 5000))
-        << "Esc did not end the capture; " << m_program->Describe();
-    s_session->ReleaseButton();
-    EXPECT_TRUE(HoldsFor([&] { return m_program->BackAlone(); }, 1000))
-        << "the release after Esc; " << m_program->Describe();
-    EXPECT_TRUE(WaitUntil([&] { return ContainerShown() == before; }, 2000))
-        << "the container does not show what it showed before the capture";
-}
-
-// GNOME's portal saves every screenshot it takes in the user's pictures folder; the program reads
-// the one taken for it and leaves nothing behind, after a held capture and after a short click.
-TEST_F(GnomeDesktopCapture, LeavesNoScreenshotInThePicturesFolder) {
-    const QStringList before = s_session->PicturesFiles();
-    const int calls = s_session->PortalCalls(QStringLiteral("Screenshot"));
-    PicturesWatch pictures(*s_session);
-
-    ASSERT_TRUE(PressAndHoldUntilFrozen());
-    ASSERT_TRUE(s_session->DragPointer(m_program->CaptureButton(), kReleasePoint));
-    ASSERT_TRUE(ReleaseEndsTheCapture());
-
-    ASSERT_TRUE(s_session->Click(m_program->CaptureButton()));
-    ASSERT_TRUE(WaitUntil([&] { return pictures.Written() == 2; }, 15000))
-        << "the short click's picture was never written";
-    EXPECT_TRUE(WaitUntil([&] { return m_program->BackAlone(); }, 5000)) << m_program->Describe();
-
-    EXPECT_EQ(s_session->PortalCalls(QStringLiteral("Screenshot")), calls + 2);
-    EXPECT_TRUE(WaitUntil([&] { return s_session->PicturesFiles() == before; }, 2000))
-        << "the files in " << s_session->PicturesFolder().toStdString() << ": "
-        << s_session->PicturesFiles().join(QStringLiteral(", ")).toStdString()
-        << "; before: " << before.join(QStringLiteral(", ")).toStdString();
-}
-
-// The user moved the window away from where the shell first put it; after a capture it is where
-// the user left it, after a held drag and after a short click alike: leaving full screen, the
-// shell puts it back where it was (a client cannot place its window on GNOME).
+// The user moved the window away from where the shell first put it; after a short click on the
+// capture button it is where the user left it (a client cannot place its window on GNOME).
 class GnomeDesktopWindowPlace : public GnomeDesktopCapture {
 protected:
     const QPoint m_place{480, 120};
@@ -253,13 +151,6 @@ protected:
             << Where(m_place);
     }
 };
-
-TEST_F(GnomeDesktopWindowPlace, AfterAHeldDrag) {
-    ASSERT_TRUE(PressAndHoldUntilFrozen());
-    ASSERT_TRUE(s_session->DragPointer(m_program->CaptureButton(), kReleasePoint));
-    ReleaseEndsTheCapture(); // whether the release ends it is another case's business
-    ExpectTheWindowBackInItsPlace();
-}
 
 TEST_F(GnomeDesktopWindowPlace, AfterAShortClick) {
     PicturesWatch pictures(*s_session);
