@@ -8,10 +8,9 @@
 // has set it since.
 
 #include "colour/notations.h"
-#include "kde/kde_session.h"
+#include "kde/kde_program.h"
 #include "test_paths.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QSet>
 #include <QThread>
@@ -35,22 +34,6 @@ std::string CodeOf(QRgb pixel, int notation = 3) {
 
 std::string CodeAt(QPoint place, int notation = 3) {
     return CodeOf(DesktopPixel(place.x(), place.y()), notation);
-}
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
-    return PollUntil(condition, timeoutMs, 50);
-}
-
-// Whether `condition` holds at every look for `forMs`.
-bool HoldsFor(const std::function<bool()>& condition, int forMs) {
-    const QDeadlineTimer deadline(forMs);
-    while (!deadline.hasExpired()) {
-        if (!condition()) {
-            return false;
-        }
-        QThread::msleep(200);
-    }
-    return condition();
 }
 
 // The picker run from a shell in the session, as a shortcut runs it; its standard output, its
