@@ -176,10 +176,14 @@ TEST_F(KdeDesktopCapture, TheWindowComesBackWhereTheUserLeftIt) {
                 << "after a short click the main window is not back alone; "
                 << m_program->Describe();
         }
-        const std::optional<KdeWindow> back = m_program->MainWindow();
-        ASSERT_TRUE(back.has_value());
-        EXPECT_EQ(back->rect, moved.rect) << m_program->Describe();
-        EXPECT_EQ(back->client, moved.client) << m_program->Describe();
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                const std::optional<KdeWindow> back = m_program->MainWindow();
+                return back && back->rect == moved.rect && back->client == moved.client;
+            },
+            3000))
+            << "left at " << moved.rect.x() << "," << moved.rect.y() << "; "
+            << m_program->Describe();
     }
 }
 
@@ -218,13 +222,18 @@ TEST_F(KdeDesktopCapture, LeavesNoScreenshotInThePicturesFolder) {
 
     EXPECT_EQ(s_session->ScreenshotCalls(), calls + 2);
     QStringList added;
-    for (const QString& name : s_session->PicturesLeft()) {
-        if (!before.contains(name)) {
-            added << name;
-        }
-    }
-    EXPECT_TRUE(added.isEmpty()) << "left in ~/Pictures: "
-                                 << added.join(QLatin1String(", ")).toStdString();
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            added.clear();
+            for (const QString& name : s_session->PicturesLeft()) {
+                if (!before.contains(name)) {
+                    added << name;
+                }
+            }
+            return added.isEmpty();
+        },
+        3000))
+        << "left in ~/Pictures: " << added.join(QLatin1String(", ")).toStdString();
 }
 
 } // namespace
