@@ -3,15 +3,22 @@
 // in the same session: KWin 5.27 on a virtual output with the real portal and its KDE
 // backend, the session of the KDE desktop tests.
 //
-// Shown means KWin has a window of the program with the frozen desktop's caption over the whole
-// output: a KWin script loaded for the run prints, with KWin's own clock, every window that is
-// added or changes its place or full-screen state. The portal's part comes from what the session
+// The pick puts its clear windows up before the picture is taken: covered means KWin has a window
+// of the program with the frozen desktop's caption over the whole output (a KWin script loaded for
+// the run prints, with KWin's own clock, every window that is added or changes its place or
+// full-screen state). Shown means KWin's picture of what that window draws is opaque: it is
+// transparent until the desktop's picture is in. The portal's part comes from what the session
 // bus carries (a dbus-monitor of its own): the Screenshot call and the portal's Response.
 //
 // Each iteration is one screenshot or one pick (cancelled with Escape once shown); the counters
 // are medians over the iterations.
+//
+// The main window's capture: the press on its capture button to the frozen desktop shown by the
+// window itself. The window fades out (500 ms), goes full screen, the portal's picture is taken
+// through it and the window then draws it; shown means KWin's picture of what the window draws
+// is full screen and opaque, as for the pick.
 
-#include "../tests/desktop/kde/kde_session.h"
+#include "../tests/desktop/kde/kde_program.h"
 #include "process_figures.h"
 #include "test_paths.h"
 
@@ -109,6 +116,43 @@ BusTimes ReadBusTimes(const QString& logPath, double since) {
         }
     }
     return times;
+}
+
+// The first moment KWin gave an opaque full-output picture of what the window `id` draws: asked
+// for again and again, each look stamped when it was asked for, from the portal's Response after
+// `since` on (looks before it would slow the portal, whose picture KWin takes too). The median
+// time between two looks, the figure's resolution, goes to `lookInterval`.
+std::optional<double> OpaqueSince(const KdeSession& session, const QString& id,
+                                  const QString& busLog, double since, double& lookInterval) {
+    if (!PollUntil([&] { return ReadBusTimes(busLog, since).response.has_value(); }, 15000, 2)) {
+        return std::nullopt;
+    }
+    std::optional<double> shown;
+    double lastLook = 0;
+    std::vector<double> intervals;
+    PollUntil(
+        [&] {
+            const double look = Now();
+            if (lastLook > 0) {
+                intervals.push_back((look - lastLook) * 1e3);
+            }
+            lastLook = look;
+            const QImage own = session.GrabWindow(id);
+            bool opaque = own.size() == QSize(kKdeOutputWidth, kKdeOutputHeight);
+            for (int y = 0; opaque && y < own.height(); y += 7) {
+                const auto* line = reinterpret_cast<const QRgb*>(own.constScanLine(y));
+                for (int x = 0; opaque && x < own.width(); x += 7) {
+                    opaque = qAlpha(line[x]) == 255;
+                }
+            }
+            if (opaque) {
+                shown = look;
+            }
+            return opaque;
+        },
+        15000, 1);
+    lookInterval = Median(intervals);
+    return shown;
 }
 
 struct Desktop {
@@ -235,19 +279,33 @@ void BM_PickToFrozenDesktop(benchmark::State& state) {
         const double started = Now();
         const std::unique_ptr<QProcess> picker = d->session->Start(
             program, {QStringLiteral("--pick")}, environment, QStringLiteral("bench-picker"));
-        std::optional<double> shown;
+        std::optional<double> covered;
         PollUntil(
             [&] {
-                shown = ShownSince(*d->session, started);
-                return shown.has_value() || picker->state() == QProcess::NotRunning;
+                covered = ShownSince(*d->session, started);
+                return covered.has_value() || picker->state() == QProcess::NotRunning;
             },
             15000, 5);
+        std::optional<double> shown;
+        double lookInterval = 0;
+        if (covered) {
+            QString id;
+            for (const KdeWindow& window :
+                 d->session->Windows().value_or(std::vector<KdeWindow>{})) {
+                if (window.caption == QLatin1String(kFrozenDesktopCaption)) {
+                    id = window.id;
+                }
+            }
+            shown = OpaqueSince(*d->session, id, busLog, started, lookInterval);
+        }
         if (!shown) {
             state.SkipWithError("the frozen desktop was not shown");
             return;
         }
         state.SetIterationTime(*shown - started);
+        samples["exec_to_covered_ms"].push_back((*covered - started) * 1e3);
         samples["exec_to_shown_ms"].push_back((*shown - started) * 1e3);
+        samples["look_interval_ms"].push_back(lookInterval);
         const BusTimes bus = ReadBusTimes(busLog, started);
         if (bus.call && bus.response) {
             samples["exec_to_call_ms"].push_back((*bus.call - started) * 1e3);
@@ -266,6 +324,65 @@ void BM_PickToFrozenDesktop(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_PickToFrozenDesktop)->UseManualTime()->Iterations(11)->Unit(benchmark::kMillisecond);
+
+// The main window's capture: the press on cmdScreen to the frozen desktop shown in the window;
+// then the release, untimed. One program for all the iterations, as a user captures again and
+// again.
+void BM_MainWindowCaptureToFrozenDesktop(benchmark::State& state) {
+    Desktop* d = StartDesktop();
+    if (d == nullptr) {
+        state.SkipWithError(TheDesktop()->problem.toStdString().c_str());
+        return;
+    }
+    KdeSession& session = *d->session;
+    const ProgramInKde program(session);
+    const std::optional<KdeWindow> main = program.WaitForMainWindow();
+    if (!main) {
+        state.SkipWithError(("the main window never showed; " + program.Describe()).c_str());
+        return;
+    }
+    const QString busLog = session.LogPath(QStringLiteral("bench-bus"));
+    std::map<std::string, std::vector<double>> samples;
+    for (auto _ : state) {
+        const QPoint button = program.CaptureButton();
+        session.MovePointer(button);
+        const double pressed = Now();
+        session.PressButton();
+        double lookInterval = 0;
+        const std::optional<double> shown =
+            OpaqueSince(session, main->id, busLog, pressed, lookInterval);
+        session.ReleaseButton();
+        if (!shown) {
+            state.SkipWithError(
+                ("the window did not show the frozen desktop; " + program.Describe()).c_str());
+            return;
+        }
+        state.SetIterationTime(*shown - pressed);
+        samples["press_to_shown_ms"].push_back((*shown - pressed) * 1e3);
+        samples["look_interval_ms"].push_back(lookInterval);
+        const BusTimes bus = ReadBusTimes(busLog, pressed);
+        if (bus.call && bus.response) {
+            const double roundTrip = (*bus.response - *bus.call) * 1e3;
+            samples["press_to_call_ms"].push_back((*bus.call - pressed) * 1e3);
+            samples["portal_round_trip_ms"].push_back(roundTrip);
+            samples["response_to_shown_ms"].push_back((*shown - *bus.response) * 1e3);
+            // What the capture cannot do without: its fade and the portal's own round trip.
+            samples["fade_plus_round_trip_ms"].push_back(500.0 + roundTrip);
+        }
+        if (!PollUntil([&] { return program.BackAlone(); }, 10000)) {
+            state.SkipWithError(("the window did not come back; " + program.Describe()).c_str());
+            return;
+        }
+        ClearPictures(session);
+    }
+    for (const auto& [name, values] : samples) {
+        state.counters[name + "_median"] = Median(values);
+    }
+}
+BENCHMARK(BM_MainWindowCaptureToFrozenDesktop)
+    ->UseManualTime()
+    ->Iterations(11)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,10 +8,9 @@
 // has set it since.
 
 #include "colour/notations.h"
-#include "kde/kde_session.h"
+#include "kde/kde_program.h"
 #include "test_paths.h"
 
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QSet>
 #include <QThread>
@@ -35,22 +34,6 @@ std::string CodeOf(QRgb pixel, int notation = 3) {
 
 std::string CodeAt(QPoint place, int notation = 3) {
     return CodeOf(DesktopPixel(place.x(), place.y()), notation);
-}
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs) {
-    return PollUntil(condition, timeoutMs, 50);
-}
-
-// Whether `condition` holds at every look for `forMs`.
-bool HoldsFor(const std::function<bool()>& condition, int forMs) {
-    const QDeadlineTimer deadline(forMs);
-    while (!deadline.hasExpired()) {
-        if (!condition()) {
-            return false;
-        }
-        QThread::msleep(200);
-    }
-    return condition();
 }
 
 // The picker run from a shell in the session, as a shortcut runs it; its standard output, its
@@ -112,7 +95,7 @@ protected:
         // Whatever a failed case left on the screen goes.
         if (s_session->CoveredBy(QLatin1String(kFrozenDesktopCaption))) {
             s_session->Key(kEscapeKey);
-            WaitFor([] { return !s_session->CoveredBy(QLatin1String(kFrozenDesktopCaption)); },
+            WaitUntil([] { return !s_session->CoveredBy(QLatin1String(kFrozenDesktopCaption)); },
                     5000);
         }
     }
@@ -122,7 +105,7 @@ protected:
                                                     QPoint pointer = kRestingPlace) {
         EXPECT_TRUE(s_session->MovePointer(pointer));
         auto picker = std::make_unique<PickerInKde>(*s_session, arguments);
-        const bool shown = WaitFor(
+        const bool shown = WaitUntil(
             [&] {
                 return picker->Ended() ||
                        s_session->CoveredBy(QLatin1String(kFrozenDesktopCaption));
@@ -146,7 +129,7 @@ protected:
     }
 
     static bool WaitForEnd(const PickerInKde& picker) {
-        return WaitFor([&] { return picker.Ended(); }, 10000);
+        return WaitUntil([&] { return picker.Ended(); }, 10000);
     }
 
     // The program's processes in the session (the keeper among them), by /proc's short names.
@@ -182,12 +165,12 @@ TEST_F(KdeDesktopPick, AClickPicksTheExactPixelAndTheClipboardKeepsIt) {
             << "the clipboard after the command ended: \"" << s_session->Clipboard().toStdString()
             << "\" instead of " << code;
     }
-    EXPECT_TRUE(WaitFor([] { return KeeperRunning() && !PickerRunning(); }, 3000))
+    EXPECT_TRUE(WaitUntil([] { return KeeperRunning() && !PickerRunning(); }, 3000))
         << "keeper running: " << KeeperRunning() << ", picker running: " << PickerRunning();
     // The keeper ends once another program takes the clipboard.
     ASSERT_TRUE(
         s_session->Run(QStringLiteral("wl-copy"), {QStringLiteral("something else")}).Succeeded());
-    EXPECT_TRUE(WaitFor([] { return !KeeperRunning(); }, 5000))
+    EXPECT_TRUE(WaitUntil([] { return !KeeperRunning(); }, 5000))
         << "the keeper still runs after another program took the clipboard";
     EXPECT_EQ(s_session->Clipboard().toStdString(), "something else");
 }
@@ -239,7 +222,7 @@ TEST_F(KdeDesktopPick, EscapeCancels) {
     EXPECT_EQ(picker->ExitStatus(), 1) << picker->Err();
     EXPECT_EQ(picker->Out(), "");
     EXPECT_TRUE(
-        WaitFor([] { return !s_session->CoveredBy(QLatin1String(kFrozenDesktopCaption)); }, 3000));
+        WaitUntil([] { return !s_session->CoveredBy(QLatin1String(kFrozenDesktopCaption)); }, 3000));
     EXPECT_EQ(s_session->Clipboard().toStdString(), "before");
 }
 
@@ -262,7 +245,7 @@ TEST_F(KdeDesktopPick, FormatAndNoCopy) {
         SCOPED_TRACE(c.arguments.join(QLatin1Char(' ')).toStdString());
         ASSERT_TRUE(
             s_session->Run(QStringLiteral("wl-copy"), {QStringLiteral("before")}).Succeeded());
-        ASSERT_TRUE(WaitFor([] { return !KeeperRunning(); }, 5000));
+        ASSERT_TRUE(WaitUntil([] { return !KeeperRunning(); }, 5000));
         const auto picker = StartPicker(c.arguments);
         ASSERT_FALSE(picker->Ended());
         ASSERT_TRUE(MoveAndClick(point));
@@ -305,7 +288,7 @@ TEST(KdeDesktopWithoutPortal, PickSaysTheScreenCannotBeRead) {
     const KdeSession session(KdeSessionOptions{false});
     ASSERT_TRUE(session.Running()) << session.Problem().toStdString();
     const PickerInKde picker(session);
-    ASSERT_TRUE(WaitFor([&] { return picker.Ended(); }, 30000)) << "the picker did not end";
+    ASSERT_TRUE(WaitUntil([&] { return picker.Ended(); }, 30000)) << "the picker did not end";
     EXPECT_EQ(picker.ExitStatus(), 2);
     EXPECT_EQ(picker.Out(), "");
     EXPECT_EQ(picker.Err(), "korvell-color-picker: The screen cannot be read on this desktop.\n");

@@ -158,12 +158,17 @@ TEST_P(WindowBecomesFrozenDesktop, TheHeldPressDrivesTheCaptureAndTheWindowComes
     const QImage before = window.grab().toImage();
     const QImage containerBefore = container->Image();
     const QPoint place = window.pos();
+    window.setCursor(Qt::PointingHandCursor);
     QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 110)); // the button
 
     ASSERT_TRUE(session->Begin());
     EXPECT_EQ(window.isFullScreen(), GetParam() == WindowDuringSnapshot::BecomesFrozenDesktop)
         << "full screen before the picture is taken only where the desktop shows beneath";
     EXPECT_FALSE(ShowsAnything()) << "the window is in the desktop's picture";
+    // The desktop draws the pointer's cursor into a picture taken through the window (KWin).
+    EXPECT_EQ(window.cursor().shape(), GetParam() == WindowDuringSnapshot::BecomesFrozenDesktop
+                                           ? Qt::BitmapCursor
+                                           : Qt::PointingHandCursor);
     ASSERT_TRUE(WaitFor([&] { return !session->Overlays().empty(); }));
     EXPECT_EQ(portal.screenshotCalls, 1);
     EXPECT_TRUE(window.isFullScreen());
@@ -183,6 +188,7 @@ TEST_P(WindowBecomesFrozenDesktop, TheHeldPressDrivesTheCaptureAndTheWindowComes
     EXPECT_NE(container->Image(), containerBefore) << "nothing was copied";
 
     EXPECT_FALSE(window.isFullScreen());
+    EXPECT_EQ(window.cursor().shape(), Qt::PointingHandCursor) << "not the window's own cursor";
     EXPECT_TRUE(WaitFor([&] { return window.pos() == place; })) << "not back in its place";
     EXPECT_EQ(window.minimumSize(), QSize(300, 200));
     EXPECT_EQ(window.maximumSize(), QSize(300, 200));

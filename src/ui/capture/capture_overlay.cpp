@@ -56,12 +56,13 @@ void CaptureOverlay::SetDesktop(const QImage& desktop, const QRect& part) {
 void CaptureOverlay::ClearUntilPicture() {
     m_clearUntilPicture = true;
     setAttribute(Qt::WA_TranslucentBackground);
-    // A cursor whose every pixel is transparent, not Qt::BlankCursor: Qt's Wayland platform asks
-    // the compositor to hide the cursor for that only on a change of shape, and until then the
-    // desktop's own cursor stays over the window (and in KDE's pictures of the desktop).
+    setCursor(NoCursor());
+}
+
+QCursor CaptureOverlay::NoCursor() {
     QPixmap nothing(16, 16);
     nothing.fill(Qt::transparent);
-    setCursor(QCursor(nothing, 0, 0));
+    return QCursor(nothing, 0, 0);
 }
 
 QPoint CaptureOverlay::DesktopPixel(QPointF local) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCursor>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -31,6 +32,11 @@ public:
     // picture the desktop takes meanwhile shows the desktop as it is, without the pointer's
     // cursor over the pixel it points at. Called before the window first shows.
     void ClearUntilPicture();
+
+    // A cursor whose every pixel is transparent, not Qt::BlankCursor: Qt's Wayland platform asks
+    // the compositor to hide the cursor for that only on a change of shape, and until then the
+    // desktop's own cursor stays over the window (and in KDE's pictures of the desktop).
+    static QCursor NoCursor();
 
     // The rectangle of a whole-desktop picture of `pictureSize` that shows `screen`: the desktop's
     // logical layout stretched over the picture, so displays of any scale factor get their share.

@@ -119,6 +119,10 @@ void CaptureSession::BeginFromSnapshot(SnapshotScreen& snapshots) {
     m_phase = Phase::Waiting;
     m_releasedWhileWaiting = false;
     m_containerBefore = m_parts.container->Image();
+    if (!m_redrawnOnExpose.isNull()) {
+        m_redrawnOnExpose->removeEventFilter(this);
+        m_redrawnOnExpose = nullptr;
+    }
     FadeWindowOut();
     if (m_phase != Phase::Waiting) {
         return;
@@ -129,7 +133,13 @@ void CaptureSession::BeginFromSnapshot(SnapshotScreen& snapshots) {
         return;
     }
     // Full screen and blank, the window drops every decoration; the picture is taken through it
-    // once the desktop shows it so.
+    // once the desktop shows it so. The desktop draws the pointer's cursor into its picture
+    // (KWin does), so the window shows none meanwhile; the capture's ticks give the capture
+    // button its cross once the picture is shown.
+    QWidget& window = *m_parts.window;
+    m_cursorBefore =
+        window.testAttribute(Qt::WA_SetCursor) ? std::optional(window.cursor()) : std::nullopt;
+    window.setCursor(CaptureOverlay::NoCursor());
     BecomeFullScreen([this, &snapshots] { m_frozen->Request(snapshots); });
 }
 
@@ -256,6 +266,9 @@ void CaptureSession::WatchInput(bool watch) {
 // for its window and once for each widget it is offered to, so each step is idempotent. The
 // events go on to their widgets: the button must see its release as well.
 bool CaptureSession::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == m_redrawnOnExpose.data()) {
+        m_parts.window->update(); // drawn as Qt handles the expose
+    }
     switch (event->type()) {
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape &&
@@ -309,12 +322,29 @@ void CaptureSession::FadeWindowOut() {
 void CaptureSession::ShowWindow() {
     QWidget* window = &*m_parts.window;
     m_presented->Stop();
+    if (m_cursorBefore) {
+        if (*m_cursorBefore) {
+            window->setCursor(**m_cursorBefore);
+        } else {
+            window->unsetCursor();
+        }
+        m_cursorBefore.reset();
+    }
     if (m_sizeLimits) {
-        // Leaving full screen, the desktop puts the window back where it was.
+        // Leaving full screen, the desktop puts the window back where it was. It does so (KWin
+        // does) once a frame of the window follows its answer; but Qt's Wayland platform sends
+        // no new frame after the answer when the window has already drawn itself at its own size
+        // (as it does at once), so KWin would keep it full screen at the top-left corner. Each
+        // answer from now on (Qt exposes the window on it) is followed by a frame.
         window->showNormal();
         window->setMinimumSize(m_sizeLimits->first);
         window->setMaximumSize(m_sizeLimits->second);
         m_sizeLimits.reset();
+        if (QWindow* handle = window->windowHandle();
+            handle != nullptr && m_redrawnOnExpose.isNull()) {
+            m_redrawnOnExpose = handle;
+            handle->installEventFilter(this);
+        }
     }
     if (m_blank != nullptr && m_blank->Blank()) {
         m_blank->Restore();

@@ -5,12 +5,14 @@
 #include "ui/required.h"
 
 #include <QColor>
+#include <QCursor>
 #include <QEvent>
 #include <QImage>
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 #include <QSize>
+#include <QWindow>
 
 #include <chrono>
 #include <cstdint>
@@ -129,6 +131,12 @@ private:
     PresentedWait* m_presented = nullptr; // the window shown full screen, before the picture
     // The window's own size limits, lifted while it covers its display.
     std::optional<std::pair<QSize, QSize>> m_sizeLimits;
+    // The window's own cursor (none: the one of the widget under the pointer), replaced by a
+    // transparent one while the desktop's picture is taken through the window.
+    std::optional<std::optional<QCursor>> m_cursorBefore;
+    // The window back from full screen, drawn anew each time the desktop answers (see
+    // ShowWindow).
+    QPointer<QWindow> m_redrawnOnExpose;
     QImage m_containerBefore;
     bool m_watchingInput = false;
     // The button came up before the frozen desktop showed (a short click): there is no hold to

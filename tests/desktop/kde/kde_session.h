@@ -68,10 +68,13 @@ struct KdeSessionOptions {
 struct KdeWindow {
     QString caption;
     qint64 pid = 0;
-    QRect rect;
+    QRect rect;   // with KWin's decoration, when it has one
+    QRect client; // what the program itself draws (without a shadow of its own, its client area)
     bool fullScreen = false;
     bool active = false;
+    bool decorated = false; // KWin draws a title bar and border around it
     QString resourceClass;
+    QString id; // KWin's own name for it, for its screenshot interface and scripts
 };
 
 class KdeSession : public SessionProcesses {
@@ -112,46 +115,92 @@ public:
                Act(QStringLiteral("keyup %1").arg(code));
     }
 
+    // Moves the pointer to `to` in steps with the button as it is, as a hand drags.
+    bool DragPointer(QPoint from, QPoint to, int steps = 12) const {
+        for (int i = 1; i <= steps; ++i) {
+            if (!MovePointer(from + (to - from) * i / steps)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Runs `body` as a KWin script; the lines it printed through out(text), once KWin has run it
+    // all, or nothing when KWin did not run it.
+    std::optional<QStringList> Script(const QString& body) const {
+        const QString token = QUuid::createUuid().toString(QUuid::Id128);
+        const QString prefix = QStringLiteral("korvell-out ") + token + QLatin1Char(' ');
+        const QString source = QStringLiteral("function out(text) { print(\"%1\" + text); }\n"
+                                              "%2\nprint(\"korvell-end %3\");\n")
+                                   .arg(prefix, body, token);
+        const std::optional<QStringList> lines = RunScript(source, token);
+        if (!lines) {
+            return std::nullopt;
+        }
+        QStringList out;
+        for (const QString& line : *lines) {
+            if (const qsizetype at = line.indexOf(prefix); at >= 0) {
+                out << line.mid(at + prefix.size());
+            }
+        }
+        return out;
+    }
+
     // Every window KWin manages (the background's layer included), read by a KWin script.
     std::optional<std::vector<KdeWindow>> Windows() const {
-        static constexpr const char* kScript = R"(
-var token = "%1";
+        const std::optional<QStringList> lines = Script(QStringLiteral(R"(
 var windows = workspace.clientList();
 for (var i = 0; i < windows.length; ++i) {
     var w = windows[i];
-    print("korvell-window " + token + " " + JSON.stringify({
+    var b = w.bufferGeometry;
+    out(JSON.stringify({
         caption: w.caption, pid: w.pid, x: w.x, y: w.y, width: w.width, height: w.height,
-        fullScreen: w.fullScreen, active: w.active, resourceClass: String(w.resourceClass)}));
+        bx: b.x, by: b.y, bwidth: b.width, bheight: b.height, fullScreen: w.fullScreen,
+        active: w.active, decorated: !w.noBorder && w.width > b.width,
+        resourceClass: String(w.resourceClass), id: String(w.internalId)}));
 }
-print("korvell-windows-end " + token);
-)";
-        const QString token = QUuid::createUuid().toString(QUuid::Id128);
-        const std::optional<QStringList> lines =
-            RunScript(QString::fromLatin1(kScript).arg(token), token);
+)"));
         if (!lines) {
             return std::nullopt;
         }
         std::vector<KdeWindow> windows;
-        const QString prefix = QStringLiteral("korvell-window ") + token + QLatin1Char(' ');
         for (const QString& line : *lines) {
-            const qsizetype at = line.indexOf(prefix);
-            if (at < 0) {
-                continue;
-            }
-            const QJsonObject object =
-                QJsonDocument::fromJson(line.mid(at + prefix.size()).toUtf8()).object();
+            const QJsonObject object = QJsonDocument::fromJson(line.toUtf8()).object();
+            const auto number = [&object](const char* key) {
+                return qRound(object.value(QLatin1String(key)).toDouble());
+            };
             windows.push_back(
                 KdeWindow{object.value(QStringLiteral("caption")).toString(),
                           static_cast<qint64>(object.value(QStringLiteral("pid")).toDouble()),
-                          QRect(object.value(QStringLiteral("x")).toInt(),
-                                object.value(QStringLiteral("y")).toInt(),
-                                object.value(QStringLiteral("width")).toInt(),
-                                object.value(QStringLiteral("height")).toInt()),
+                          QRect(number("x"), number("y"), number("width"), number("height")),
+                          QRect(number("bx"), number("by"), number("bwidth"), number("bheight")),
                           object.value(QStringLiteral("fullScreen")).toBool(),
                           object.value(QStringLiteral("active")).toBool(),
-                          object.value(QStringLiteral("resourceClass")).toString()});
+                          object.value(QStringLiteral("decorated")).toBool(),
+                          object.value(QStringLiteral("resourceClass")).toString(),
+                          object.value(QStringLiteral("id")).toString()});
         }
         return windows;
+    }
+
+    // Moves a window (by its id) so that its frame's top-left corner is at `to`, as a user
+    // dragging its title bar would; true once KWin has it there.
+    bool MoveWindow(const QString& id, QPoint to) const {
+        const std::optional<QStringList> lines = Script(QStringLiteral(R"(
+var windows = workspace.clientList();
+for (var i = 0; i < windows.length; ++i) {
+    var w = windows[i];
+    if (String(w.internalId) == "%1") {
+        w.frameGeometry = {x: %2, y: %3, width: w.width, height: w.height};
+        out(w.x + " " + w.y);
+    }
+}
+)")
+                                                            .arg(id)
+                                                            .arg(to.x())
+                                                            .arg(to.y()));
+        return lines && lines->size() == 1 &&
+               lines->constFirst() == QStringLiteral("%1 %2").arg(to.x()).arg(to.y());
     }
 
     // Whether a window with this caption covers the whole output.
@@ -172,40 +221,23 @@ print("korvell-windows-end " + token);
     // What the output shows in `area` without the pointer, read through KWin's own screenshot
     // interface; a null image when it fails.
     QImage Grab(QRect area) const {
-        int pipe[2];
-        if (::pipe2(pipe, O_CLOEXEC) != 0) {
-            return {};
-        }
-        QDBusMessage call = QDBusMessage::createMethodCall(
-            QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
-            QStringLiteral("org.kde.KWin.ScreenShot2"), QStringLiteral("CaptureArea"));
-        call << area.x() << area.y() << static_cast<uint>(area.width())
-             << static_cast<uint>(area.height())
-             << QVariantMap{{QStringLiteral("include-cursor"), false},
-                            {QStringLiteral("native-resolution"), true}}
-             << QVariant::fromValue(QDBusUnixFileDescriptor(pipe[1]));
-        ::close(pipe[1]);
-        const QDBusMessage reply = Bus().call(call, QDBus::Block, 10000);
-        QByteArray bytes;
-        if (reply.type() == QDBusMessage::ReplyMessage) {
-            bytes = ReadAll(pipe[0], 10000);
-        }
-        ::close(pipe[0]);
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-            return {};
-        }
-        const QVariantMap results = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
-        const int width = results.value(QStringLiteral("width")).toInt();
-        const int height = results.value(QStringLiteral("height")).toInt();
-        const int stride = results.value(QStringLiteral("stride")).toInt();
-        const auto format =
-            static_cast<QImage::Format>(results.value(QStringLiteral("format")).toInt());
-        if (width <= 0 || height <= 0 || bytes.size() < qsizetype{stride} * height) {
-            return {};
-        }
-        const QImage image(reinterpret_cast<const uchar*>(bytes.constData()), width, height, stride,
-                           format);
-        return image.convertToFormat(QImage::Format_RGB32); // a deep copy
+        const QImage shot = Capture(QStringLiteral("CaptureArea"),
+                                    {area.x(), area.y(), static_cast<uint>(area.width()),
+                                     static_cast<uint>(area.height()),
+                                     QVariantMap{{QStringLiteral("include-cursor"), false},
+                                                 {QStringLiteral("native-resolution"), true}}});
+        return shot.isNull() ? shot : shot.convertToFormat(QImage::Format_RGB32);
+    }
+
+    // What a window (by its id) draws itself, without KWin's decoration or shadow and with its
+    // alpha channel: a window drawn transparent is transparent here, whatever lies beneath it.
+    QImage GrabWindow(const QString& id) const {
+        const QImage shot = Capture(QStringLiteral("CaptureWindow"),
+                                    {id, QVariantMap{{QStringLiteral("include-cursor"), false},
+                                                     {QStringLiteral("include-decoration"), false},
+                                                     {QStringLiteral("include-shadow"), false},
+                                                     {QStringLiteral("native-resolution"), true}}});
+        return shot.isNull() ? shot : shot.convertToFormat(QImage::Format_ARGB32);
     }
 
     // The text on the session's clipboard; empty when there is none. wl-paste waits for ever on
@@ -345,6 +377,46 @@ private:
         return StartPortalFront(*this, client, pid);
     }
 
+    // One call of KWin's screenshot interface, its picture written to a pipe; a null image when
+    // it fails.
+    QImage Capture(const QString& method, const QVariantList& arguments) const {
+        int pipe[2];
+        if (::pipe2(pipe, O_CLOEXEC) != 0) {
+            return {};
+        }
+        QDBusMessage reply;
+        {
+            // The message holds a copy of the pipe's writing end until it goes, and KWin's copy
+            // must be the last for the end of the picture to show.
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
+                QStringLiteral("org.kde.KWin.ScreenShot2"), method);
+            call.setArguments(arguments);
+            call << QVariant::fromValue(QDBusUnixFileDescriptor(pipe[1]));
+            ::close(pipe[1]);
+            reply = Bus().call(call, QDBus::Block, 10000);
+        }
+        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+            ::close(pipe[0]);
+            return {};
+        }
+        const QVariantMap results = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
+        const int width = results.value(QStringLiteral("width")).toInt();
+        const int height = results.value(QStringLiteral("height")).toInt();
+        const int stride = results.value(QStringLiteral("stride")).toInt();
+        const auto format =
+            static_cast<QImage::Format>(results.value(QStringLiteral("format")).toInt());
+        const qsizetype size = qsizetype{stride} * height;
+        const QByteArray bytes = size > 0 ? ReadAll(pipe[0], size, 10000) : QByteArray();
+        ::close(pipe[0]);
+        if (width <= 0 || height <= 0 || bytes.size() < size) {
+            return {};
+        }
+        return QImage(reinterpret_cast<const uchar*>(bytes.constData()), width, height, stride,
+                      format)
+            .copy();
+    }
+
     bool ShowsBackground() const {
         const QImage shot = Grab(QRect(0, 0, kKdeOutputWidth, kKdeOutputHeight));
         if (shot.size() != QSize(kKdeOutputWidth, kKdeOutputHeight)) {
@@ -374,7 +446,7 @@ private:
     }
 
     // Runs a KWin script and returns the lines KWin logged for it, up to the one holding
-    // "korvell-windows-end <token>".
+    // "korvell-end <token>".
     std::optional<QStringList> RunScript(const QString& source, const QString& token) const {
         const QString name = QStringLiteral("korvell-") + token;
         const QString file = Folder() + QStringLiteral("/") + name + QStringLiteral(".js");
@@ -392,7 +464,7 @@ private:
         std::optional<QStringList> lines;
         if (loaded.type() == QDBusMessage::ReplyMessage &&
             call(QStringLiteral("start"), {}).type() == QDBusMessage::ReplyMessage) {
-            const QString end = QStringLiteral("korvell-windows-end ") + token;
+            const QString end = QStringLiteral("korvell-end ") + token;
             PollUntil(
                 [&] {
                     const QString log = LogTail(QStringLiteral("kwin"), 1 << 20);
@@ -409,11 +481,12 @@ private:
         return lines;
     }
 
-    static QByteArray ReadAll(int fd, int timeoutMs) {
+    // Reads `size` bytes, fewer where the writer closes its end or the time runs out.
+    static QByteArray ReadAll(int fd, qsizetype size, int timeoutMs) {
         QByteArray bytes;
         const QDeadlineTimer deadline(timeoutMs);
         char buffer[65536];
-        for (;;) {
+        while (bytes.size() < size) {
             pollfd ready{fd, POLLIN, 0};
             const int polled = ::poll(&ready, 1, static_cast<int>(deadline.remainingTime()));
             if (polled < 0 && errno == EINTR) {
@@ -431,6 +504,7 @@ private:
             }
             bytes.append(buffer, got);
         }
+        return bytes;
     }
 
     KdeSessionOptions m_options;

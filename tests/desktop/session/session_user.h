@@ -1,5 +1,7 @@
 #pragma once
 
+#include "waits.h"
+
 // Who runs a desktop session for the tests. Compositors refuse to run as root (sway) or want a
 // user of their own (GNOME Shell): a test run as root runs the whole session, and every program
 // it starts in it, as the unprivileged user nobody (uid/gid 65534); anyone else runs it as
@@ -57,17 +59,5 @@ public:
 private:
     bool m_asRoot;
 };
-
-// Waits until `condition` holds, looking every `stepMs`; false at the deadline.
-inline bool PollUntil(const std::function<bool()>& condition, int timeoutMs, int stepMs = 50) {
-    const QDeadlineTimer deadline(timeoutMs);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QThread::msleep(stepMs);
-    }
-    return true;
-}
 
 } // namespace korvell::test

@@ -10,16 +10,21 @@
 
 namespace korvell::test {
 
-// Waits until `condition` holds; false at the deadline.
-inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+// Waits until `condition` holds, looking every `stepMs`; false at the deadline.
+inline bool PollUntil(const std::function<bool()>& condition, int timeoutMs, int stepMs = 50) {
     const QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
         if (deadline.hasExpired()) {
             return false;
         }
-        QThread::msleep(100);
+        QThread::msleep(stepMs);
     }
     return true;
+}
+
+// Waits until `condition` holds, as a test looks at the desktop (every 100 ms).
+inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    return PollUntil(condition, timeoutMs, 100);
 }
 
 // Whether `condition` holds at every look for `forMs`, a look every `everyMs`.
