@@ -18,7 +18,7 @@ packages=(
     openbox                                # desktop tests: a window manager gives dialogs the keyboard
     xcompmgr                               # desktop tests: a compositing manager under the pick
     x11-xserver-utils dbus-daemon weston qt6-wayland  # capture tests: two monitors (xrandr), the portal's bus, Wayland
-    at-spi2-core dbus python3-pyatspi      # desktop tests: the accessibility bus and a client reading it
+    at-spi2-core dbus python3-minimal python3-pyatspi  # desktop tests: the accessibility bus and a client reading it (/usr/bin/python3)
     sway swaybg xwayland grim wtype wl-clipboard slurp  # real Wayland desktop tests: compositor, background, X clients, input, screenshots
     xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk pipewire-bin  # its real portal (-wlr needs PipeWire, -gtk the Access dialog)
     kwin-wayland xdg-desktop-portal-kde    # KDE Plasma desktop tests: KWin on a virtual output and its real portal,

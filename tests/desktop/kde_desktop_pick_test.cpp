@@ -96,7 +96,7 @@ protected:
         if (s_session->CoveredBy(QLatin1String(kFrozenDesktopCaption))) {
             s_session->Key(kEscapeKey);
             WaitUntil([] { return !s_session->CoveredBy(QLatin1String(kFrozenDesktopCaption)); },
-                    5000);
+                      5000);
         }
     }
 
@@ -221,8 +221,8 @@ TEST_F(KdeDesktopPick, EscapeCancels) {
     ASSERT_TRUE(WaitForEnd(*picker)) << "the picker did not end";
     EXPECT_EQ(picker->ExitStatus(), 1) << picker->Err();
     EXPECT_EQ(picker->Out(), "");
-    EXPECT_TRUE(
-        WaitUntil([] { return !s_session->CoveredBy(QLatin1String(kFrozenDesktopCaption)); }, 3000));
+    EXPECT_TRUE(WaitUntil(
+        [] { return !s_session->CoveredBy(QLatin1String(kFrozenDesktopCaption)); }, 3000));
     EXPECT_EQ(s_session->Clipboard().toStdString(), "before");
 }
 
