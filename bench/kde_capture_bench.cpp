@@ -58,6 +58,7 @@ workspace.clientAdded.connect(function(w) {
     report(w);
     w.frameGeometryChanged.connect(function() { report(w); });
     w.fullScreenChanged.connect(function() { report(w); });
+    w.captionChanged.connect(function() { report(w); });
 });
 )";
 
