@@ -72,20 +72,17 @@ TEST(WriteFileAtomicallyTest, ReplacesThroughALinkAndKeepsAccessBits) {
 TEST(WriteFileAtomicallyTest, RefusedTargetsKeepWhatWasThere) {
     TempFolder folder;
     const Bytes original = Pattern(300);
-    WriteBytes(folder / "plain", original);
-    WriteBytes(folder / "read-only.bmp", original);
-    fs::permissions(folder / "read-only.bmp", fs::perms::owner_read | fs::perms::group_read);
-    fs::create_directory(folder / "folder.bmp");
+    const test::RefusedTargets targets = test::MakeRefusedTargets(folder.Path(), "a.bmp", original);
     const struct {
         std::string path;
         const char* reason;
     } cases[] = {
-        {folder / "no-such-folder/a.bmp", "No such file or directory"},
-        {folder / "plain/a.bmp", "Not a directory"},
-        {folder / "folder.bmp", "Is a directory"},
-        {folder / "folder.bmp/", "Is a directory"},
+        {targets.inMissingFolder, "No such file or directory"},
+        {targets.underAFile, "Not a directory"},
+        {targets.folderInTheWay, "Is a directory"},
+        {targets.folderInTheWay + "/", "Is a directory"},
         {folder / "missing/", "No such file or directory"},
-        {folder / "read-only.bmp", "Permission denied"},
+        {targets.readOnly, "Permission denied"},
         {"/dev/null", "Not a regular file"},
         {"", "No file name"},
     };
@@ -96,9 +93,9 @@ TEST(WriteFileAtomicallyTest, RefusedTargetsKeepWhatWasThere) {
         EXPECT_EQ(result.reason, c.reason) << c.path;
     }
     EXPECT_EQ(FolderEntries(folder.Path()), before);
-    EXPECT_TRUE(FolderEntries(folder / "folder.bmp").empty());
-    EXPECT_EQ(ReadBytes(folder / "plain"), original);
-    EXPECT_EQ(ReadBytes(folder / "read-only.bmp"), original);
+    EXPECT_TRUE(FolderEntries(targets.folderInTheWay).empty());
+    EXPECT_EQ(ReadBytes(folder / "plain-file"), original);
+    EXPECT_EQ(ReadBytes(targets.readOnly), original);
 }
 
 TEST(WriteFileAtomicallyTest, FailureHalfWayKeepsTheOldFile) {

@@ -369,17 +369,17 @@ TEST(SaveBitmapAtomicallyTest, ReplacesAnExistingFileWithoutAsking) {
 TEST(SaveBitmapAtomicallyTest, UnwritableTargetsKeepTheOldFile) {
     TempFolder folder;
     const Bytes original = ReadBytes(Fixture("grid.bmp"));
-    WriteBytes(folder / "read-only.jpg", original);
-    fs::permissions(folder / "read-only.jpg", fs::perms::owner_read | fs::perms::others_read);
-    fs::create_directory(folder / "pictures.jpg");
-    WriteBytes(folder / "pictures.jpg/kept.bmp", original);
+    const test::RefusedTargets targets =
+        test::MakeRefusedTargets(folder.Path(), "photo.jpg", original);
+    WriteBytes(targets.folderInTheWay + "/kept.bmp", original);
     const struct {
         std::string path;
         const char* reason;
     } cases[] = {
-        {folder / "missing-folder/photo.jpg", "No such file or directory"},
-        {folder / "pictures.jpg", "Is a directory"},
-        {folder / "read-only.jpg", "Permission denied"},
+        {targets.inMissingFolder, "No such file or directory"},
+        {targets.folderInTheWay, "Is a directory"},
+        {targets.readOnly, "Permission denied"},
+        {targets.underAFile, "Not a directory"},
     };
     const auto before = FolderEntries(folder.Path());
     for (const auto& c : cases) {
@@ -388,9 +388,9 @@ TEST(SaveBitmapAtomicallyTest, UnwritableTargetsKeepTheOldFile) {
         EXPECT_EQ(result.reason, c.reason) << c.path;
     }
     EXPECT_EQ(FolderEntries(folder.Path()), before);
-    EXPECT_EQ(FolderEntries(folder / "pictures.jpg"), std::vector<std::string>{"kept.bmp"});
-    EXPECT_EQ(ReadBytes(folder / "read-only.jpg"), original);
-    EXPECT_EQ(ReadBytes(folder / "pictures.jpg/kept.bmp"), original);
+    EXPECT_EQ(FolderEntries(targets.folderInTheWay), std::vector<std::string>{"kept.bmp"});
+    EXPECT_EQ(ReadBytes(targets.readOnly), original);
+    EXPECT_EQ(ReadBytes(targets.folderInTheWay + "/kept.bmp"), original);
 }
 
 TEST(SaveBitmapAtomicallyTest, NullImageWritesNothing) {

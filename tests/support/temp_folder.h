@@ -58,6 +58,31 @@ inline std::vector<unsigned char> ReadBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// Places in a folder where no file can be written, each refused for its own reason by the system:
+// the tests of every save use them, so that each reason is met the same way.
+struct RefusedTargets {
+    std::string inMissingFolder; // a file in a folder that does not exist: ENOENT
+    std::string folderInTheWay;  // a folder where the file should be: EISDIR
+    std::string readOnly;        // a file without any write permission, holding `existing`
+    std::string underAFile;      // a file "in" a plain file: ENOTDIR
+};
+
+// Makes in `folder` the targets for a file called `name` (its extension kept, as some writers
+// choose by it).
+inline RefusedTargets MakeRefusedTargets(const std::string& folder, const std::string& name,
+                                         const std::vector<unsigned char>& existing) {
+    namespace fs = std::filesystem;
+    const std::string in = folder + "/";
+    RefusedTargets targets{in + "missing-folder/" + name, in + "folder-" + name,
+                           in + "read-only-" + name, in + "plain-file/" + name};
+    fs::create_directory(targets.folderInTheWay);
+    WriteBytes(targets.readOnly, existing);
+    fs::permissions(targets.readOnly,
+                    fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    WriteBytes(in + "plain-file", existing);
+    return targets;
+}
+
 // The names in a folder, sorted.
 inline std::vector<std::string> FolderEntries(const std::string& folder) {
     std::vector<std::string> names;

@@ -372,10 +372,6 @@ TEST_F(Form1PictureTest, ExistingFileIsReplacedWithoutAQuestion) {
 // A save that cannot be made keeps what was there byte for byte and says why.
 TEST_F(Form1PictureTest, UnwritableTargetKeepsTheOldFileAndSaysSo) {
     const Bytes old = {'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
-    const auto readOnly = [&](const std::string& path) {
-        WriteBytes(path, old);
-        ::chmod(path.c_str(), 0444);
-    };
     const struct {
         const char* control;
         const char* failure;
@@ -387,17 +383,20 @@ TEST_F(Form1PictureTest, UnwritableTargetKeepsTheOldFileAndSaysSo) {
     for (const auto& command : commands) {
         const std::string extension = command.control == "Label11"s ? ".bmp" : ".jpg";
         const std::string stem = folder / command.control;
-        fs::create_directory(stem + "-folder" + extension);
-        readOnly(stem + "-locked" + extension);
+        const RefusedTargets refused =
+            MakeRefusedTargets(folder.Path(), command.control + extension, old);
         WriteBytes(stem + "-big" + extension, old);
         const struct {
             std::string typed;
             std::string target; // what is there, to be left alone
             bool halfWay;       // the disk fills up in the middle of the write
         } targets[] = {
-            {folder / "missing-folder/picture", "", false},
-            {stem + "-folder" + extension, "", false},
-            {stem + "-locked", stem + "-locked" + extension, false},
+            {refused.inMissingFolder, "", false},
+            {refused.folderInTheWay, "", false},
+            {refused.underAFile, "", false},
+            // Typed without its extension, which the save adds.
+            {refused.readOnly.substr(0, refused.readOnly.size() - extension.size()),
+             refused.readOnly, false},
             {stem + "-big", stem + "-big" + extension, true},
         };
         for (const auto& target : targets) {
@@ -429,9 +428,8 @@ TEST_F(Form1PictureTest, UnwritableTargetKeepsTheOldFileAndSaysSo) {
     EXPECT_FALSE(fs::exists(folder / "missing-folder"));
     // Nothing half written is left behind.
     for (const std::string& name : FolderEntries(folder.Path())) {
-        EXPECT_TRUE(name.find("-folder") != std::string::npos ||
-                    name.find("-locked") != std::string::npos ||
-                    name.find("-big") != std::string::npos)
+        EXPECT_TRUE(name.rfind("folder-", 0) == 0 || name.rfind("read-only-", 0) == 0 ||
+                    name == "plain-file" || name.find("-big") != std::string::npos)
             << name;
     }
 }

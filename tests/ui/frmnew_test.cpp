@@ -3,6 +3,7 @@
 #include "find_control.h"
 #include "palette_test_support.h"
 #include "shell/window_icons.h"
+#include "temp_folder.h"
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/picture_surface.h"
 
@@ -378,9 +379,10 @@ TEST_F(FrmnewTest, WrongSignatureLeavesWhatWasReadInThePallet) {
 }
 
 TEST_F(FrmnewTest, UnwritableSaveSaysSoAndKeepsThePallet) {
-    folder.Write("plain-file", "x");
-    const QString cases[] = {folder.Path("no-such-folder/keep.pal"),
-                             folder.Path("plain-file/keep.pal")};
+    const test::RefusedTargets refused =
+        test::MakeRefusedTargets(folder.StdPath(QString()), "keep.pal", {'x'});
+    const QString cases[] = {QString::fromStdString(refused.inMissingFolder),
+                             QString::fromStdString(refused.underAFile)};
     Show();
     PickCell(2, 1, kPicked);
     for (const QString& path : cases) {
