@@ -30,7 +30,6 @@ public:
     // Waits for `windows` (replacing a wait already running); `ready` null: exposed is ready.
     void Start(const std::vector<QWindow*>& windows, std::function<void()> then, Ready ready = {});
     void Stop();
-    bool Running() const { return static_cast<bool>(m_then); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
