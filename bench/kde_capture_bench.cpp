@@ -19,6 +19,7 @@
 // is full screen and opaque, as for the pick.
 
 #include "../tests/desktop/kde/kde_program.h"
+#include "desktop_session_bench.h"
 #include "process_figures.h"
 #include "test_paths.h"
 
@@ -225,20 +226,18 @@ void BM_PortalScreenshotRoundTrip(benchmark::State& state) {
         state.SkipWithError(TheDesktop()->problem.toStdString().c_str());
         return;
     }
-    const QString client = d->session->Reachable(QStringLiteral(KORVELL_PORTAL_CLIENT));
     const QString busLog = d->session->LogPath(QStringLiteral("bench-bus"));
     std::map<std::string, std::vector<double>> samples;
     for (auto _ : state) {
         const double since = Now();
-        const auto result = d->session->Run(client, {QStringLiteral("1")}, 15000);
-        const QList<QByteArray> answer = result.output.trimmed().split(' ');
-        if (!result.Succeeded() || answer.size() != 2 || answer[0] != "0") {
-            state.SkipWithError(("the portal did not answer the screenshot: " +
-                                 result.output.toStdString() + result.errors.toStdString())
-                                    .c_str());
+        std::string problem;
+        const auto answered = korvell::bench::PlainPortalScreenshotMs(
+            *d->session, QStringLiteral(KORVELL_PORTAL_CLIENT), problem);
+        if (!answered) {
+            state.SkipWithError(problem.c_str());
             return;
         }
-        const double ms = answer[1].toDouble();
+        const double ms = *answered;
         state.SetIterationTime(ms / 1e3);
         samples["client_round_trip_ms"].push_back(ms);
         BusTimes bus;
@@ -269,17 +268,13 @@ void BM_PickToFrozenDesktop(benchmark::State& state) {
         state.SkipWithError(TheDesktop()->problem.toStdString().c_str());
         return;
     }
-    const QString program = d->session->Reachable(QString::fromLatin1(kProgramDir)) +
-                            QStringLiteral("/korvell-color-picker");
-    QProcessEnvironment environment = d->session->ClientEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     const QString busLog = d->session->LogPath(QStringLiteral("bench-bus"));
     std::map<std::string, std::vector<double>> samples;
     for (auto _ : state) {
         d->session->MovePointer(QPoint(1000, 600));
         const double started = Now();
-        const std::unique_ptr<QProcess> picker = d->session->Start(
-            program, {QStringLiteral("--pick")}, environment, QStringLiteral("bench-picker"));
+        const std::unique_ptr<QProcess> picker =
+            korvell::bench::StartPickerInSession(*d->session, QStringLiteral("bench-picker"));
         std::optional<double> covered;
         PollUntil(
             [&] {

@@ -24,6 +24,7 @@
 
 #include "../tests/desktop/sway/program_in_session.h"
 #include "../tests/desktop/sway/sway_session.h"
+#include "desktop_session_bench.h"
 #include "process_figures.h"
 
 #include <QCoreApplication>
@@ -558,19 +559,17 @@ void BM_PortalScreenshotRoundTrip(benchmark::State& state) {
         state.SkipWithError(TheDesktop()->problem.toStdString().c_str());
         return;
     }
-    const QString client = d->session->Reachable(QStringLiteral(KORVELL_PORTAL_CLIENT));
     std::vector<double> samples;
     for (auto _ : state) {
-        const auto result = d->session->Run(client, {QStringLiteral("1")}, 15000);
-        const QList<QByteArray> answer = result.output.trimmed().split(' ');
-        if (!result.Succeeded() || answer.size() != 2 || answer[0] != "0") {
-            state.SkipWithError(("the portal did not answer the screenshot: " +
-                                 result.output.toStdString() + result.errors.toStdString())
-                                    .c_str());
+        std::string problem;
+        const auto ms = korvell::bench::PlainPortalScreenshotMs(
+            *d->session, QStringLiteral(KORVELL_PORTAL_CLIENT), problem);
+        if (!ms) {
+            state.SkipWithError(problem.c_str());
             return;
         }
-        samples.push_back(answer[1].toDouble());
-        state.SetIterationTime(samples.back() / 1e3);
+        samples.push_back(*ms);
+        state.SetIterationTime(*ms / 1e3);
     }
     state.counters["client_round_trip_ms_median"] = Median(samples);
 }
@@ -588,16 +587,12 @@ void BM_PickToFrozenDesktop(benchmark::State& state) {
         state.SkipWithError(TheDesktop()->problem.toStdString().c_str());
         return;
     }
-    const QString program = d->session->Reachable(QString::fromLatin1(kProgramDir)) +
-                            QStringLiteral("/korvell-color-picker");
-    QProcessEnvironment environment = d->session->ClientEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
     const QString busLog = d->session->LogPath(QStringLiteral("bench-bus"));
     std::map<std::string, std::vector<double>> samples;
     for (auto _ : state) {
         const double started = Now();
-        const std::unique_ptr<QProcess> picker = d->session->Start(
-            program, {QStringLiteral("--pick")}, environment, QStringLiteral("bench-picker"));
+        const std::unique_ptr<QProcess> picker =
+            korvell::bench::StartPickerInSession(*d->session, QStringLiteral("bench-picker"));
         std::optional<double> shown;
         WaitUntil(
             [&] {
