@@ -44,6 +44,23 @@ bool ShowsMark(const QImage& shot) {
     return true;
 }
 
+// What the desktop itself showed below the top bar, as a picture of the monitor shows it: the
+// mark's place as the background holds it, the top bar left out (it is the shell's, not ours).
+BackgroundDifference DifferenceBelowTheTopBar(QImage shot) {
+    if (shot.size() != QSize(kGnomeWidth, kGnomeHeight)) {
+        BackgroundDifference wrong;
+        wrong.pixels = -1;
+        return wrong;
+    }
+    for (int y = kMarkArea.top(); y <= kMarkArea.bottom(); ++y) {
+        for (int x = kMarkArea.left(); x <= kMarkArea.right(); ++x) {
+            shot.setPixel(x, y, DesktopPixel(x, y));
+        }
+    }
+    const QRect below(0, kGnomeTopBarHeight, kGnomeWidth, kGnomeHeight - kGnomeTopBarHeight);
+    return DifferenceFromBackground(shot.copy(below), below.topLeft());
+}
+
 class GnomeDesktopCapture : public GnomeDesktopTest {
 protected:
     void SetUp() override {
@@ -103,6 +120,8 @@ protected:
         if (shown != nullptr) {
             *shown = shot;
         }
+        m_portalPicture = QImage(pictures.Kept().value(0)).convertToFormat(QImage::Format_RGB32);
+        m_pressedAt = m_program->CaptureButton();
         return ::testing::AssertionSuccess();
     }
 
@@ -124,7 +143,97 @@ protected:
     QImage ContainerShown() const { return s_session->Screenshot().copy(m_program->Container()); }
 
     std::unique_ptr<MainWindowInGnome> m_program;
+    QImage m_portalPicture; // the picture the portal wrote for the last press
+    QPoint m_pressedAt;
 };
+
+// Press on cmdScreen, move with the button held, release: the release ends the capture, the
+// window comes back, and the container shows exactly the background around the release point,
+// enlarged.
+TEST_F(GnomeDesktopCapture, PressMoveReleaseCopiesTheDesktopAroundTheReleasePoint) {
+    ASSERT_TRUE(PressAndHoldUntilFrozen());
+    ASSERT_TRUE(s_session->DragPointer(m_pressedAt, kReleasePoint));
+    // The capture copies at its own pace (every 100 ms): a hand rests a moment before letting go.
+    QThread::msleep(400);
+
+    ASSERT_TRUE(ReleaseEndsTheCapture());
+    std::string mismatch;
+    WaitUntil(
+        [&] {
+            mismatch = ContainerMismatch(ContainerShown(), kReleasePoint);
+            return mismatch.empty();
+        },
+        3000);
+    EXPECT_EQ(mismatch, "");
+}
+
+// While the button is held, the monitor shows the desktop exactly as it was at the press: the
+// portal's picture pixel for pixel (with the mark the live desktop no longer has), wherever the
+// pointer goes; and that picture holds nothing of the program: no title bar, no border, no faint
+// copy of the window.
+TEST_F(GnomeDesktopCapture, TheFrozenDesktopIsTheDesktopAsItWas) {
+    ASSERT_TRUE(PressAndHoldUntilFrozen());
+    ASSERT_FALSE(m_portalPicture.isNull());
+    EXPECT_EQ(DifferenceBelowTheTopBar(m_portalPicture).Describe(), "none")
+        << "in the portal's picture";
+    for (const QPoint pointer : {m_pressedAt, kOtherPoint, kReleasePoint}) {
+        SCOPED_TRACE("pointer at " + Where(pointer));
+        ASSERT_TRUE(s_session->MovePointer(pointer));
+        QImage shown;
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                shown = s_session->Screenshot();
+                return shown == m_portalPicture;
+            },
+            2000))
+            << "the monitor does not show the portal's picture; "
+            << DifferenceBelowTheTopBar(shown).Describe();
+    }
+    ASSERT_TRUE(ReleaseEndsTheCapture());
+}
+
+// Esc while the button is still held ends the capture and gives the container back its picture
+// from before the press, although the capture's copies went into it meanwhile; the release that
+// follows starts nothing new.
+TEST_F(GnomeDesktopCapture, EscapeEndsTheCaptureAndKeepsTheContainer) {
+    const QImage before = ContainerShown();
+    ASSERT_FALSE(before.isNull());
+
+    ASSERT_TRUE(PressAndHoldUntilFrozen());
+    ASSERT_TRUE(s_session->DragPointer(m_pressedAt, kOtherPoint));
+    QThread::msleep(400); // a few of the capture's copies at that place
+    ASSERT_TRUE(s_session->Key(kKeyEscape));
+    EXPECT_TRUE(WaitUntil([&] { return m_program->BackAlone(); }, 5000))
+        << "Esc did not end the capture; " << m_program->Describe();
+    ASSERT_TRUE(s_session->ReleaseButton());
+    EXPECT_TRUE(HoldsFor([&] { return m_program->BackAlone(); }, 1000)) << m_program->Describe();
+    EXPECT_TRUE(WaitUntil([&] { return ContainerShown() == before; }, 3000))
+        << "the container does not show what it showed before the capture";
+}
+
+// The picture the portal saves in the user's pictures folder for each capture is the program's to
+// delete, after a held drag and after a short click alike.
+TEST_F(GnomeDesktopCapture, LeavesNoScreenshotInThePicturesFolder) {
+    const QStringList before = s_session->PicturesFiles();
+    const int calls = s_session->PortalCalls(QStringLiteral("Screenshot"));
+
+    ASSERT_TRUE(PressAndHoldUntilFrozen());
+    ASSERT_TRUE(s_session->DragPointer(m_pressedAt, kReleasePoint));
+    ASSERT_TRUE(ReleaseEndsTheCapture());
+    {
+        PicturesWatch pictures(*s_session);
+        ASSERT_TRUE(s_session->Click(m_program->CaptureButton()));
+        ASSERT_TRUE(WaitUntil([&] { return pictures.Written() > 0; }, 15000))
+            << "the click took no picture; " << m_program->Describe();
+    }
+    ASSERT_TRUE(
+        WaitUntil([&] { return HoldsFor([&] { return m_program->BackAlone(); }, 1000); }, 10000))
+        << m_program->Describe();
+
+    EXPECT_EQ(s_session->PortalCalls(QStringLiteral("Screenshot")), calls + 2);
+    EXPECT_TRUE(WaitUntil([&] { return s_session->PicturesFiles() == before; }, 3000))
+        << "in ~/Pictures: " << s_session->PicturesFiles().join(QLatin1String(", ")).toStdString();
+}
 
 // The user moved the window away from where the shell first put it; after a short click on the
 // capture button it is where the user left it (a client cannot place its window on GNOME).
@@ -151,6 +260,13 @@ protected:
             << Where(m_place);
     }
 };
+
+TEST_F(GnomeDesktopWindowPlace, AfterAHeldDrag) {
+    ASSERT_TRUE(PressAndHoldUntilFrozen());
+    ASSERT_TRUE(s_session->DragPointer(m_pressedAt, kReleasePoint));
+    ASSERT_TRUE(ReleaseEndsTheCapture());
+    ExpectTheWindowBackInItsPlace();
+}
 
 TEST_F(GnomeDesktopWindowPlace, AfterAShortClick) {
     PicturesWatch pictures(*s_session);

@@ -128,6 +128,22 @@ void CaptureSession::BeginFromSnapshot(SnapshotScreen& snapshots) {
         return;
     }
     WatchInput(true); // Escape, wherever the keyboard is
+    if (m_parts.windowDuringSnapshot == WindowDuringSnapshot::BecomesFrozenDesktopOnceTaken &&
+        m_blank->DropOwnFrame()) {
+        // The frame the window draws itself would be in the picture: it is taken once the
+        // desktop shows the window without it.
+        m_presented->Start(
+            {m_parts.window->windowHandle()},
+            [this, &snapshots] {
+                if (m_phase == Phase::Waiting) {
+                    m_frozen->Request(snapshots);
+                }
+            },
+            [](const QWindow& shown) {
+                return shown.isExposed() && shown.frameMargins().isNull();
+            });
+        return;
+    }
     if (m_parts.windowDuringSnapshot != WindowDuringSnapshot::BecomesFrozenDesktop) {
         m_frozen->Request(snapshots);
         return;

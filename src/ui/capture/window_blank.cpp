@@ -42,6 +42,7 @@ void WindowBlank::FadeOut(AnimationClock& clock, int durationMs) {
         return;
     }
     const std::int64_t start = clock.NowMs(); // the fade's time includes setting it up
+    WatchFrame();
     m_picture = m_window.grab().toImage();
     m_focus = QApplication::focusWidget();
     m_active = true;
@@ -66,11 +67,27 @@ void WindowBlank::FadeOut(AnimationClock& clock, int durationMs) {
     m_window.repaint();
 }
 
+bool WindowBlank::DropOwnFrame() {
+    QWindow* handle = m_window.windowHandle();
+    if (!m_active || handle == nullptr || handle->frameMargins().isNull()) {
+        return false;
+    }
+    handle->setFlag(Qt::FramelessWindowHint, true);
+    m_frameDropped = true;
+    return true;
+}
+
 void WindowBlank::Restore() {
     if (!m_active) {
         return;
     }
     m_active = false;
+    if (m_frameDropped) {
+        m_frameDropped = false;
+        if (QWindow* handle = m_window.windowHandle()) {
+            handle->setFlag(Qt::FramelessWindowHint, false);
+        }
+    }
     m_picture = QImage();
     m_window.setAutoFillBackground(m_fillsBackground);
     SetTakesInput(true);
@@ -106,8 +123,46 @@ void WindowBlank::SetTakesInput(bool takes) {
     }
 }
 
+// Qt's Wayland platform draws the window into a new, empty buffer each time its own frame comes or
+// goes (leaving full screen brings it back), but draws there only what is marked as changed: the
+// window would show its frame around holes. Every widget is drawn again whenever the frame
+// changes.
+void WindowBlank::WatchFrame() {
+    QWindow* handle = m_window.windowHandle();
+    if (handle == nullptr || handle == m_frameWatched) {
+        return;
+    }
+    if (!m_frameWatched.isNull()) {
+        m_frameWatched->removeEventFilter(this);
+    }
+    m_frameWatched = handle;
+    m_frame = handle->frameMargins();
+    handle->installEventFilter(this);
+}
+
 // The window's background, or while blank its fading picture and then nothing at all.
 bool WindowBlank::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_frameWatched.data()) {
+        switch (event->type()) {
+        case QEvent::Expose:
+        case QEvent::UpdateRequest:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+            if (const QMargins frame = m_frameWatched->frameMargins(); frame != m_frame) {
+                m_frame = frame;
+                // Marking the window alone is not enough: the widgets that paint their whole
+                // area would be taken as still drawn.
+                m_window.update();
+                for (QWidget* widget : m_window.findChildren<QWidget*>()) {
+                    widget->update();
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
     if (watched != &m_window || event->type() != QEvent::Paint) {
         return QObject::eventFilter(watched, event);
     }

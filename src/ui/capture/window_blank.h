@@ -3,6 +3,7 @@
 #include "platform/desktop_kind.h"
 
 #include <QImage>
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -55,7 +56,13 @@ public:
     // Fades the window's picture out over `durationMs` (input waits meanwhile, as for any
     // fade), then leaves it blank.
     void FadeOut(AnimationClock& clock, int durationMs);
-    // Draws the window as before; the keyboard focus goes back where it was.
+    // Takes away, while the window is blank, the frame of a Wayland window that Qt draws itself
+    // where the desktop leaves it to the program (GNOME Shell does): a blank window must leave
+    // nothing of itself on the screen. False where the window has no frame of its own. Not for
+    // an X window, whose frame is the window manager's.
+    bool DropOwnFrame();
+    // Draws the window as before, its own frame included; the keyboard focus goes back where it
+    // was.
     void Restore();
     bool Blank() const { return m_active; }
 
@@ -65,6 +72,7 @@ protected:
 private:
     void SetChildrenShown(bool shown);
     void SetTakesInput(bool takes);
+    void WatchFrame();
 
     QWidget& m_window;
     bool m_active = false;
@@ -73,6 +81,9 @@ private:
     QImage m_picture;               // the window as it looked when the fade began
     std::vector<QPointer<QWidget>> m_hiddenChildren;
     QPointer<QWidget> m_focus;
+    bool m_frameDropped = false;
+    QPointer<QWindow> m_frameWatched; // the window whose frame changes are watched
+    QMargins m_frame;                 // its frame as last drawn
 };
 
 } // namespace korvell

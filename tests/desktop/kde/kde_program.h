@@ -23,35 +23,6 @@
 
 namespace korvell::test {
 
-// How many pixels of `shown` differ from the session's background at the same places (`shown`
-// lying at `origin` on the output), and the smallest rectangle that holds them all.
-struct BackgroundDifference {
-    qint64 pixels = 0;
-    QRect where;
-    std::string Describe() const {
-        if (pixels == 0) {
-            return "none";
-        }
-        return std::to_string(pixels) + " pixels differ from the background, within " +
-               std::to_string(where.width()) + "x" + std::to_string(where.height()) + " at " +
-               std::to_string(where.x()) + "," + std::to_string(where.y());
-    }
-};
-
-inline BackgroundDifference DifferenceFromBackground(const QImage& shown, QPoint origin) {
-    BackgroundDifference difference;
-    for (int y = 0; y < shown.height(); ++y) {
-        for (int x = 0; x < shown.width(); ++x) {
-            const QPoint place = origin + QPoint(x, y);
-            if (shown.pixel(x, y) != DesktopPixel(place.x(), place.y())) {
-                ++difference.pixels;
-                difference.where |= QRect(place, QSize(1, 1));
-            }
-        }
-    }
-    return difference;
-}
-
 class ProgramInKde {
 public:
     ProgramInKde(const KdeSession& session, const QStringList& arguments = {})

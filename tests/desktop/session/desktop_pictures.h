@@ -12,8 +12,11 @@
 #include <QImage>
 #include <QPoint>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QSize>
 #include <QString>
+
+#include <string>
 
 namespace korvell::test {
 
@@ -27,6 +30,35 @@ inline QRgb DesktopPixel(int x, int y) {
 inline QPoint DesktopPlaceOf(QRgb pixel) {
     const int blue = qBlue(pixel);
     return {qRed(pixel) + 256 * (blue & 15), qGreen(pixel) + 256 * (blue >> 4)};
+}
+
+// How many pixels of `shown` differ from the session's background at the same places (`shown`
+// lying at `origin` on the output), and the smallest rectangle that holds them all.
+struct BackgroundDifference {
+    qint64 pixels = 0;
+    QRect where;
+    std::string Describe() const {
+        if (pixels == 0) {
+            return "none";
+        }
+        return std::to_string(pixels) + " pixels differ from the background, within " +
+               std::to_string(where.width()) + "x" + std::to_string(where.height()) + " at " +
+               std::to_string(where.x()) + "," + std::to_string(where.y());
+    }
+};
+
+inline BackgroundDifference DifferenceFromBackground(const QImage& shown, QPoint origin) {
+    BackgroundDifference difference;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QPoint place = origin + QPoint(x, y);
+            if (shown.pixel(x, y) != DesktopPixel(place.x(), place.y())) {
+                ++difference.pixels;
+                difference.where |= QRect(place, QSize(1, 1));
+            }
+        }
+    }
+    return difference;
 }
 
 // The background for an output of this size, saved as a PNG at `path`.
