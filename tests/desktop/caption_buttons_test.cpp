@@ -54,11 +54,12 @@ protected:
     std::set<std::string> AllowedActions(QWidget* window) {
         const auto id = static_cast<xcb_window_t>(window->winId());
         std::set<std::string> actions;
-        WaitFor([&] {
-            actions = x11.AtomNames(id, "_NET_WM_ALLOWED_ACTIONS");
-            return !actions.empty();
-        },
-                10000);
+        WaitFor(
+            [&] {
+                actions = x11.AtomNames(id, "_NET_WM_ALLOWED_ACTIONS");
+                return !actions.empty();
+            },
+            10000);
         return actions;
     }
 

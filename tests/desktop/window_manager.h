@@ -61,11 +61,11 @@ public:
     std::optional<std::vector<std::uint32_t>> Values(xcb_window_t window, const char* name) const {
         // Large enough for a property holding icons of every size up to 256 x 256.
         constexpr std::uint32_t kMaxWords = 1u << 20;
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(
-            m_connection,
-            xcb_get_property(m_connection, 0, window, Atom(name), XCB_GET_PROPERTY_TYPE_ANY, 0,
-                             kMaxWords),
-            nullptr);
+        xcb_get_property_reply_t* reply =
+            xcb_get_property_reply(m_connection,
+                                   xcb_get_property(m_connection, 0, window, Atom(name),
+                                                    XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxWords),
+                                   nullptr);
         std::optional<std::vector<std::uint32_t>> values;
         if (reply != nullptr && reply->type != XCB_ATOM_NONE && reply->format == 32) {
             const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
@@ -78,7 +78,8 @@ public:
     // The names of the atoms a window's property lists (as _NET_WM_ALLOWED_ACTIONS does).
     std::set<std::string> AtomNames(xcb_window_t window, const char* name) const {
         std::set<std::string> names;
-        for (const std::uint32_t atom : Values(window, name).value_or(std::vector<std::uint32_t>{})) {
+        for (const std::uint32_t atom :
+             Values(window, name).value_or(std::vector<std::uint32_t>{})) {
             names.insert(AtomName(atom));
         }
         return names;
@@ -101,7 +102,9 @@ private:
 // the screen's window manager selection to be owned.
 class Openbox {
 public:
-    static bool Installed() { return !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty(); }
+    static bool Installed() {
+        return !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty();
+    }
 
     Openbox() { m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}); }
     ~Openbox() {
@@ -125,10 +128,35 @@ private:
     QProcess m_process;
 };
 
+// A bare window of no toolkit, with neither icon nor caption nor hints, mapped on the screen for
+// the window manager to take in: what it gives such a window is its default.
+class BareWindow {
+public:
+    explicit BareWindow(const X11Properties& x11) : m_connection(x11.Connection()) {
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        m_window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, m_window, screen->root, 0, 0, 120, 80,
+                          0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        xcb_map_window(m_connection, m_window);
+        xcb_flush(m_connection);
+    }
+    ~BareWindow() {
+        xcb_destroy_window(m_connection, m_window);
+        xcb_flush(m_connection);
+    }
+    BareWindow(const BareWindow&) = delete;
+    BareWindow& operator=(const BareWindow&) = delete;
+
+    xcb_window_t Id() const { return m_window; }
+
+private:
+    xcb_connection_t* m_connection;
+    xcb_window_t m_window;
+};
+
 // Waits until the window manager has taken the window in: it sets the window's WM_STATE when it
 // manages it.
-inline bool WaitUntilManaged(const X11Properties& x11, xcb_window_t window,
-                             int timeoutMs = 10000) {
+inline bool WaitUntilManaged(const X11Properties& x11, xcb_window_t window, int timeoutMs = 10000) {
     return WaitFor([&] { return x11.Values(window, "WM_STATE").has_value(); }, timeoutMs);
 }
 
