@@ -2,7 +2,8 @@
 // hints the window publishes (the functions and the buttons it offers), and what a real window
 // manager (openbox) then lets the user do with it, in its _NET_WM_ALLOWED_ACTIONS once it
 // manages the window. openbox takes the maximise box and the resizing away from a window of one
-// fixed size, but offers minimising on every window whatever its hints say.
+// fixed size, but keeps minimising, and its button, on every window whatever its hints say: which
+// windows have a minimise box shows in the hints, which a window manager that honours them follows.
 
 #include "desktop_helpers.h"
 #include "window_manager.h"
