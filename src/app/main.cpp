@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
 
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral(
-        "Pick colours from the screen, pictures and palettes, and copy their codes."));
+        "Pick colors from the screen, pictures and palettes, and copy their codes."));
     options.addHelpOption();
     options.addVersionOption();
     // Which screen the capture copies from; tests force one, the desktop decides otherwise.
@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     // Answered by RunPickMode; listed here for --help.
     options.addOption(
         {QStringLiteral("pick"),
-         QStringLiteral("Pick one colour from anywhere on the screen with a magnifier, "
+         QStringLiteral("Pick one color from anywhere on the screen with a magnifier, "
                         "print its code and copy it to the clipboard; no window opens. "
                         "Exit status 0 picked, 1 cancelled, 2 no readable screen or a "
                         "wrong option.")});

@@ -99,7 +99,7 @@ std::variant<Request, UsageError> PaletteRequest(const Options& options) {
         return UsageError{"--palette cannot be combined with --format or --all"};
     }
     if (!options.positional.empty()) {
-        return UsageError{"--palette takes no colour, but " + Quoted(options.positional.front()) +
+        return UsageError{"--palette takes no color, but " + Quoted(options.positional.front()) +
                           " was given"};
     }
     if (options.palette->empty()) {
@@ -121,7 +121,7 @@ std::variant<Request, UsageError> PaletteRequest(const Options& options) {
 
 std::variant<Request, UsageError> ContrastRequest(const Options& options) {
     if (options.positional.size() != 2) {
-        return UsageError{"--contrast needs exactly two colours (see --help)"};
+        return UsageError{"--contrast needs exactly two colors (see --help)"};
     }
     Request request;
     request.mode = Request::Mode::Contrast;
@@ -170,10 +170,10 @@ std::variant<Request, UsageError> ColourRequest(const Options& options) {
     }
     const auto& positional = options.positional;
     if (positional.empty()) {
-        return UsageError{"no colour given (see --help)"};
+        return UsageError{"no color given (see --help)"};
     }
     if (positional.size() > 1) {
-        return UsageError{"one colour only, but " + Quoted(positional[1]) + " follows " +
+        return UsageError{"one color only, but " + Quoted(positional[1]) + " follows " +
                           Quoted(positional[0])};
     }
     const auto colour = ParseColour(positional.front());

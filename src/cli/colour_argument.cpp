@@ -126,7 +126,7 @@ std::string NotAColourMessage(std::string_view text) {
     } else {
         why = "use R,G,B (0-255 each), #RRGGBB or a packed value 0-16777215";
     }
-    return Quoted(text) + " is not a colour: " + why;
+    return Quoted(text) + " is not a color: " + why;
 }
 
 } // namespace korvell::cli

@@ -193,7 +193,7 @@ TEST(KorvellCodeTest, VersionIsTheProjectVersion) {
 
 TEST(KorvellCodeTest, BadColourMessageNamesTheArgument) {
     const CliRun run = RunCli({"300,0,0"});
-    EXPECT_THAT(run.err, HasSubstr("'300,0,0' is not a colour"));
+    EXPECT_THAT(run.err, HasSubstr("'300,0,0' is not a color"));
     EXPECT_THAT(RunCli({"--format", "13", "0"}).err, HasSubstr("0-12"));
 }
 
