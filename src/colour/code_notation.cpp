@@ -16,8 +16,8 @@ bool SameLetters(std::string_view text, std::string_view lowerCase) {
 } // namespace
 
 std::optional<CodeNotation> CodeNotationNamed(std::string_view text) {
-    if (!text.empty() && std::all_of(text.begin(), text.end(),
-                                     [](char c) { return c >= '0' && c <= '9'; })) {
+    if (!text.empty() &&
+        std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         int index = 0;
         for (char c : text) {
             index = index * 10 + (c - '0');

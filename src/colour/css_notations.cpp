@@ -11,20 +11,21 @@ namespace {
 
 struct CssNotationInfo {
     std::string_view name;
+    std::string_view caption;
     CssDecimals decimals;
 };
 
 // Indexed by CssNotation. The decimals are the fewest for which the round trip holds over all
 // 2^24 colours (the colour engine's round-trip test proves it, and that one fewer fails).
 constexpr std::array<CssNotationInfo, CssNotationCount> kInfo{{
-    {"hex", {0, 0, 0}},
-    {"rgb", {0, 0, 0}},
-    {"hsl", {1, 1, 1}},
-    {"hwb", {1, 1, 1}},
-    {"lab", {2, 2, 2}},
-    {"lch", {2, 2, 2}},
-    {"oklab", {2, 5, 5}},
-    {"oklch", {2, 5, 2}},
+    {"hex", "CSS hex", {0, 0, 0}},
+    {"rgb", "CSS rgb()", {0, 0, 0}},
+    {"hsl", "CSS hsl()", {1, 1, 1}},
+    {"hwb", "CSS hwb()", {1, 1, 1}},
+    {"lab", "CSS lab()", {2, 2, 2}},
+    {"lch", "CSS lch()", {2, 2, 2}},
+    {"oklab", "CSS oklab()", {2, 5, 5}},
+    {"oklch", "CSS oklch()", {2, 5, 2}},
 }};
 
 const CssNotationInfo& InfoOf(CssNotation notation) {
@@ -88,9 +89,10 @@ std::string PolarFunction(std::string_view name, const Coordinates& lch, double 
     std::string chroma;
     AppendNumber(chroma, lch[1], decimals[1]);
     const double hue = chroma == "0" ? 0.0 : lch[2];
-    return Function(name, {Part{lch[0], lightnessScale, lightnessSuffix}, Part{lch[1], 1, {}},
-                           Part{hue, 1, {}}},
-                    decimals);
+    return Function(
+        name,
+        {Part{lch[0], lightnessScale, lightnessSuffix}, Part{lch[1], 1, {}}, Part{hue, 1, {}}},
+        decimals);
 }
 
 std::string LowerCaseHex(const RgbTriple& colour) {
@@ -110,6 +112,10 @@ std::string_view CssNotationName(CssNotation notation) {
     return InfoOf(notation).name;
 }
 
+std::string_view CssNotationCaption(CssNotation notation) {
+    return InfoOf(notation).caption;
+}
+
 CssDecimals CssNotationDecimals(CssNotation notation) {
     return InfoOf(notation).decimals;
 }
@@ -124,17 +130,17 @@ std::string CssCode(CssNotation notation, const RgbTriple& colour, const CssDeci
     case CssNotation::Hex:
         return LowerCaseHex(colour);
     case CssNotation::Rgb:
-        return Function("rgb", {Part{rgb[0], 255, {}}, Part{rgb[1], 255, {}}, Part{rgb[2], 255, {}}},
-                        decimals);
+        return Function(
+            "rgb", {Part{rgb[0], 255, {}}, Part{rgb[1], 255, {}}, Part{rgb[2], 255, {}}}, decimals);
     case CssNotation::Hsl: {
         const Coordinates hsl = SrgbToHsl(rgb);
-        return Function("hsl", {Part{hsl[0], 1, {}}, Part{hsl[1], 100, "%"}, Part{hsl[2], 100, "%"}},
-                        decimals);
+        return Function(
+            "hsl", {Part{hsl[0], 1, {}}, Part{hsl[1], 100, "%"}, Part{hsl[2], 100, "%"}}, decimals);
     }
     case CssNotation::Hwb: {
         const Coordinates hwb = SrgbToHwb(rgb);
-        return Function("hwb", {Part{hwb[0], 1, {}}, Part{hwb[1], 100, "%"}, Part{hwb[2], 100, "%"}},
-                        decimals);
+        return Function(
+            "hwb", {Part{hwb[0], 1, {}}, Part{hwb[1], 100, "%"}, Part{hwb[2], 100, "%"}}, decimals);
     }
     case CssNotation::Lab: {
         const Coordinates lab = SrgbToLab(rgb);

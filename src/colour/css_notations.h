@@ -16,11 +16,14 @@ inline constexpr int CssNotationCount = 8;
 
 // Every CSS notation in list order.
 inline constexpr std::array<CssNotation, CssNotationCount> kCssNotations{
-    CssNotation::Hex, CssNotation::Rgb,   CssNotation::Hsl,   CssNotation::Hwb,
-    CssNotation::Lab, CssNotation::Lch,   CssNotation::Oklab, CssNotation::Oklch};
+    CssNotation::Hex, CssNotation::Rgb, CssNotation::Hsl,   CssNotation::Hwb,
+    CssNotation::Lab, CssNotation::Lch, CssNotation::Oklab, CssNotation::Oklch};
 
 // The notation's name: "hex", "rgb", "hsl", "hwb", "lab", "lch", "oklab", "oklch".
 std::string_view CssNotationName(CssNotation notation);
+
+// What the notation is, for lists: "CSS hex", "CSS rgb()", … "CSS oklch()".
+std::string_view CssNotationCaption(CssNotation notation);
 
 // How many digits after the decimal point each of a notation's three numbers is written with:
 // the fewest with which every 8-bit sRGB colour, read back, lands within 0.49 of a step of its

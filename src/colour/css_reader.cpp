@@ -191,8 +191,9 @@ std::variant<Tokens, CssColourError> Tokenise(std::string_view text) {
             const std::string_view unit = text.substr(i, unitEnd - i);
             const auto degrees = AngleInDegrees(value, unit);
             if (!degrees) {
-                return Malformed("'" + std::string(unit) + "' is not an angle unit (deg, grad, "
-                                                           "rad or turn)");
+                return Malformed("'" + std::string(unit) +
+                                 "' is not an angle unit (deg, grad, "
+                                 "rad or turn)");
             }
             token.kind = TokenKind::Angle;
             token.value = *degrees;
@@ -211,9 +212,9 @@ enum class Space { Rgb, Hsl, Hwb, Lab, Lch, Oklab, Oklch };
 
 // What one of a function's three values may be and what it means.
 struct Slot {
-    const char* what;  // for messages
-    bool hue = false;  // a number of degrees or an angle; otherwise a number or a percentage
-    double full = 1;   // the number 100% stands for
+    const char* what; // for messages
+    bool hue = false; // a number of degrees or an angle; otherwise a number or a percentage
+    double full = 1;  // the number 100% stands for
     double low = -kLargestNumber;
     double high = kLargestNumber;
 };
@@ -228,24 +229,46 @@ struct FunctionInfo {
 constexpr double kBig = kLargestNumber;
 
 constexpr std::array<FunctionInfo, 9> kFunctions{{
-    {"rgb", Space::Rgb, true, {{{"red", false, 255, 0, 255}, {"green", false, 255, 0, 255},
-                                {"blue", false, 255, 0, 255}}}},
-    {"rgba", Space::Rgb, true, {{{"red", false, 255, 0, 255}, {"green", false, 255, 0, 255},
-                                 {"blue", false, 255, 0, 255}}}},
-    {"hsl", Space::Hsl, true, {{{"hue", true}, {"saturation", false, 100, 0, 100},
-                                {"lightness", false, 100, 0, 100}}}},
-    {"hsla", Space::Hsl, true, {{{"hue", true}, {"saturation", false, 100, 0, 100},
-                                 {"lightness", false, 100, 0, 100}}}},
-    {"hwb", Space::Hwb, false, {{{"hue", true}, {"whiteness", false, 100, 0, 100},
-                                 {"blackness", false, 100, 0, 100}}}},
-    {"lab", Space::Lab, false, {{{"lightness", false, 100, 0, 100}, {"a", false, 125, -kBig, kBig},
-                                 {"b", false, 125, -kBig, kBig}}}},
-    {"lch", Space::Lch, false, {{{"lightness", false, 100, 0, 100}, {"chroma", false, 150, 0, kBig},
-                                 {"hue", true}}}},
-    {"oklab", Space::Oklab, false, {{{"lightness", false, 1, 0, 1}, {"a", false, 0.4, -kBig, kBig},
-                                     {"b", false, 0.4, -kBig, kBig}}}},
-    {"oklch", Space::Oklch, false, {{{"lightness", false, 1, 0, 1}, {"chroma", false, 0.4, 0, kBig},
-                                     {"hue", true}}}},
+    {"rgb",
+     Space::Rgb,
+     true,
+     {{{"red", false, 255, 0, 255}, {"green", false, 255, 0, 255}, {"blue", false, 255, 0, 255}}}},
+    {"rgba",
+     Space::Rgb,
+     true,
+     {{{"red", false, 255, 0, 255}, {"green", false, 255, 0, 255}, {"blue", false, 255, 0, 255}}}},
+    {"hsl",
+     Space::Hsl,
+     true,
+     {{{"hue", true}, {"saturation", false, 100, 0, 100}, {"lightness", false, 100, 0, 100}}}},
+    {"hsla",
+     Space::Hsl,
+     true,
+     {{{"hue", true}, {"saturation", false, 100, 0, 100}, {"lightness", false, 100, 0, 100}}}},
+    {"hwb",
+     Space::Hwb,
+     false,
+     {{{"hue", true}, {"whiteness", false, 100, 0, 100}, {"blackness", false, 100, 0, 100}}}},
+    {"lab",
+     Space::Lab,
+     false,
+     {{{"lightness", false, 100, 0, 100},
+       {"a", false, 125, -kBig, kBig},
+       {"b", false, 125, -kBig, kBig}}}},
+    {"lch",
+     Space::Lch,
+     false,
+     {{{"lightness", false, 100, 0, 100}, {"chroma", false, 150, 0, kBig}, {"hue", true}}}},
+    {"oklab",
+     Space::Oklab,
+     false,
+     {{{"lightness", false, 1, 0, 1},
+       {"a", false, 0.4, -kBig, kBig},
+       {"b", false, 0.4, -kBig, kBig}}}},
+    {"oklch",
+     Space::Oklch,
+     false,
+     {{{"lightness", false, 1, 0, 1}, {"chroma", false, 0.4, 0, kBig}, {"hue", true}}}},
 }};
 
 const FunctionInfo* FunctionNamed(std::string_view name) {
@@ -277,8 +300,9 @@ std::variant<double, CssColourError> SlotValue(const FunctionInfo& f, const Slot
         break;
     case TokenKind::Percentage:
         if (slot.hue) {
-            return Malformed(std::string(f.name) + "()'s hue is a number of degrees or an angle, "
-                                                   "not " +
+            return Malformed(std::string(f.name) +
+                             "()'s hue is a number of degrees or an angle, "
+                             "not " +
                              std::string(token.text));
         }
         value = token.value / 100 * slot.full;
@@ -328,8 +352,7 @@ std::int16_t ToByte(double channel) {
 CssColourReading FromSrgb(const Coordinates& rgb, bool mapped) {
     const Coordinates clamped{std::clamp(rgb[0], 0.0, 1.0), std::clamp(rgb[1], 0.0, 1.0),
                               std::clamp(rgb[2], 0.0, 1.0)};
-    return {RgbTriple{ToByte(clamped[0]), ToByte(clamped[1]), ToByte(clamped[2])}, clamped,
-            mapped};
+    return {RgbTriple{ToByte(clamped[0]), ToByte(clamped[1]), ToByte(clamped[2])}, clamped, mapped};
 }
 
 // The colour from its three values, gamut-mapped when it lies outside sRGB.

@@ -111,8 +111,8 @@ double ChannelToLinear(double c) {
 
 double ChannelToGamma(double c) {
     const double magnitude = std::abs(c);
-    const double gamma = magnitude <= 0.0031308 ? magnitude * 12.92
-                                                : 1.055 * std::pow(magnitude, 1.0 / 2.4) - 0.055;
+    const double gamma =
+        magnitude <= 0.0031308 ? magnitude * 12.92 : 1.055 * std::pow(magnitude, 1.0 / 2.4) - 0.055;
     return std::copysign(gamma, c);
 }
 
