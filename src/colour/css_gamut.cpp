@@ -12,13 +12,10 @@ namespace {
 constexpr double kJustNoticeable = 0.02;
 constexpr double kChromaEpsilon = 0.0001;
 
-bool IsInsideSrgb(const Coordinates& rgb) {
-    return std::all_of(rgb.begin(), rgb.end(), [](double c) { return c >= 0 && c <= 1; });
-}
-
-Coordinates Clipped(const Coordinates& rgb) {
-    return {std::clamp(rgb[0], 0.0, 1.0), std::clamp(rgb[1], 0.0, 1.0),
-            std::clamp(rgb[2], 0.0, 1.0)};
+// Clipping and the test for sRGB work on linear channels: the transfer function keeps 0 and 1
+// where they are and the order of values, so they come out as they would on encoded ones.
+bool IsInside(const Coordinates& linear) {
+    return std::all_of(linear.begin(), linear.end(), [](double c) { return c >= 0 && c <= 1; });
 }
 
 double DeltaEOk(const Coordinates& first, const Coordinates& second) {
@@ -27,16 +24,18 @@ double DeltaEOk(const Coordinates& first, const Coordinates& second) {
                      (first[2] - second[2]) * (first[2] - second[2]));
 }
 
-// The clipped sRGB colour and its distance in OKLab from the unclipped one.
+// The clipped colour (linear sRGB) and its distance in OKLab from the unclipped one.
 struct ClipResult {
-    Coordinates rgb;
+    Coordinates linear;
     double distance = 0;
 };
 
-ClipResult Clip(const Coordinates& oklch) {
-    const Coordinates oklab = FromPolar(oklch);
-    const Coordinates clipped = Clipped(OklabToSrgb(oklab));
-    return {clipped, DeltaEOk(SrgbToOklab(clipped), oklab)};
+ClipResult Clip(const Coordinates& oklab) {
+    Coordinates clipped = OklabToLinearSrgb(oklab);
+    for (double& c : clipped) {
+        c = std::clamp(c, 0.0, 1.0);
+    }
+    return {clipped, DeltaEOk(LinearSrgbToOklab(clipped), oklab)};
 }
 
 } // namespace
@@ -55,22 +54,27 @@ Coordinates MapIntoSrgb(const Coordinates& oklch) {
     if (!(oklch[0] > 0)) {
         return {0, 0, 0};
     }
-    Coordinates current = oklch;
-    const Coordinates origin = OklabToSrgb(FromPolar(current));
-    if (IsInsideSrgb(origin)) {
-        return origin;
+    // The hue stays: only the chroma along it changes.
+    const Coordinates hue = FromPolar({0, 1, oklch[2]});
+    const auto withChroma = [&](double chroma) {
+        return Coordinates{oklch[0], chroma * hue[1], chroma * hue[2]};
+    };
+    const Coordinates origin = OklabToLinearSrgb(withChroma(oklch[1]));
+    if (IsInside(origin)) {
+        return LinearToSrgb(origin);
     }
-    ClipResult clipped = Clip(current);
+    ClipResult clipped = Clip(withChroma(oklch[1]));
     if (clipped.distance < kJustNoticeable) {
-        return clipped.rgb;
+        return LinearToSrgb(clipped.linear);
     }
     double low = 0;
-    double high = current[1];
+    double high = oklch[1];
     bool lowInside = true;
     while (high - low > kChromaEpsilon) {
-        current[1] = (low + high) / 2;
-        if (lowInside && IsInsideSrgb(OklabToSrgb(FromPolar(current)))) {
-            low = current[1];
+        const double chroma = (low + high) / 2;
+        const Coordinates current = withChroma(chroma);
+        if (lowInside && IsInside(OklabToLinearSrgb(current))) {
+            low = chroma;
             continue;
         }
         clipped = Clip(current);
@@ -79,12 +83,12 @@ Coordinates MapIntoSrgb(const Coordinates& oklch) {
                 break;
             }
             lowInside = false;
-            low = current[1];
+            low = chroma;
         } else {
-            high = current[1];
+            high = chroma;
         }
     }
-    return clipped.rgb;
+    return LinearToSrgb(clipped.linear);
 }
 
 } // namespace korvell

@@ -258,8 +258,8 @@ TEST(CodeNotationTest, NamesTheThirteenByNumberAndTheCssOnesByName) {
         }
         EXPECT_EQ(CodeNotationNamed(upper), CodeNotation(notation));
     }
-    EXPECT_EQ(names, (std::set<std::string>{"hex", "rgb", "hsl", "hwb", "lab", "lch", "oklab",
-                                            "oklch"}));
+    EXPECT_EQ(names,
+              (std::set<std::string>{"hex", "rgb", "hsl", "hwb", "lab", "lch", "oklab", "oklch"}));
     for (const char* wrong : {"", "13", "-1", "+3", " 3", "3 ", "x", "okl", "oklchx", "99999999999",
                               "rgba", "hsla", "html"}) {
         EXPECT_FALSE(CodeNotationNamed(wrong)) << wrong;

@@ -28,7 +28,8 @@ double Miss(CssNotation notation, const RgbTriple& colour, const CssDecimals& de
     const int channels[] = {colour.red, colour.green, colour.blue};
     double miss = 0;
     for (int i = 0; i < 3; ++i) {
-        miss = std::max(miss, std::abs(read->srgb[static_cast<std::size_t>(i)] * 255 - channels[i]));
+        miss =
+            std::max(miss, std::abs(read->srgb[static_cast<std::size_t>(i)] * 255 - channels[i]));
     }
     return miss;
 }
@@ -75,8 +76,8 @@ TEST(CssRoundTripTest, EveryColourInEveryNotation) {
         }
         for (unsigned t = 0; t < threads; ++t) {
             const RgbTriple c = ColourOf(worstColour[t]);
-            EXPECT_LT(worst[t], 0.49) << CssCode(notation, c) << " for " << c.red << ","
-                                      << c.green << "," << c.blue;
+            EXPECT_LT(worst[t], 0.49)
+                << CssCode(notation, c) << " for " << c.red << "," << c.green << "," << c.blue;
         }
     }
 }
