@@ -37,11 +37,16 @@ BENCHMARK(BM_WriteCssCode)->DenseRange(0, CssNotationCount - 1);
 // Texts of every kind, read in turn: a name, hex, the legacy and modern syntaxes, the Lab
 // notations, and one outside sRGB that is gamut-mapped.
 const std::array<std::string, 10> kTexts{
-    "rebeccapurple",          "#c86432",
-    "rgb(200, 100, 50)",      "hsl(20 60% 49%)",
-    "hwb(20 19.6% 21.6%)",    "lab(54.22 38.2 46.25)",
-    "lch(54.22 59.98 50.45)", "oklab(61.38% 0.10045 0.10074)",
-    "oklch(61.38% 0.14226 45.08)", "oklch(70% 0.4 30)",
+    "rebeccapurple",
+    "#c86432",
+    "rgb(200, 100, 50)",
+    "hsl(20 60% 49%)",
+    "hwb(20 19.6% 21.6%)",
+    "lab(54.22 38.2 46.25)",
+    "lch(54.22 59.98 50.45)",
+    "oklab(61.38% 0.10045 0.10074)",
+    "oklch(61.38% 0.14226 45.08)",
+    "oklch(70% 0.4 30)",
 };
 
 void BM_ReadCssColour(benchmark::State& state) {
