@@ -47,9 +47,10 @@ int main(int argc, char** argv) {
                         "Exit status 0 picked, 1 cancelled, 2 no readable screen or a "
                         "wrong option.")});
     options.addOption({QStringLiteral("format"),
-                       QStringLiteral("With --pick: the notation of the code, 0-12 as korvell-code "
-                                      "numbers them (default 3, #RRGGBB)."),
-                       QStringLiteral("N")});
+                       QStringLiteral("With --pick: the notation of the code, as korvell-code "
+                                      "names them: 0-12, or hex, rgb, hsl, hwb, lab, lch, oklab "
+                                      "or oklch (default 3, #RRGGBB)."),
+                       QStringLiteral("NOTATION")});
     options.addOption({QStringLiteral("no-copy"),
                        QStringLiteral("With --pick: print the code only, leave the clipboard as it "
                                       "is.")});

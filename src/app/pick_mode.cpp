@@ -1,5 +1,6 @@
 #include "app/pick_mode.h"
 
+#include "colour/code_notation.h"
 #include "platform/desktop.h"
 #include "platform/x11/x11_screen_source.h"
 #include "ui/pick/pick_session.h"
@@ -34,7 +35,7 @@ constexpr int kCannot = 2;
 constexpr int kDefaultNotation = 3; // #RRGGBB
 
 struct PickOptions {
-    int notation = kDefaultNotation;
+    CodeNotation notation = kDefaultNotation;
     bool copy = true;
     QString screenSource;
 };
@@ -65,14 +66,15 @@ bool ParseOptions(int argc, char** argv, PickOptions& options) {
         return false;
     }
     if (parser.isSet(format)) {
-        bool number = false;
-        options.notation = parser.value(format).toInt(&number);
-        if (!number || options.notation < 0 || options.notation > 12) {
+        const auto notation = CodeNotationNamed(parser.value(format).toStdString());
+        if (!notation) {
             std::fprintf(stderr,
-                         "korvell-color-picker: --format takes a notation number from 0 to 12 "
-                         "(korvell-code --help lists them)\n");
+                         "korvell-color-picker: --format takes a notation: %s (korvell-code "
+                         "--help lists them)\n",
+                         CodeNotationChoices().c_str());
             return false;
         }
+        options.notation = *notation;
     }
     options.copy = !parser.isSet(noCopy);
     options.screenSource = parser.isSet(screenSource) ? parser.value(screenSource)

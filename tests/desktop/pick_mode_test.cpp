@@ -2,7 +2,7 @@
 // of two monitors with mixed scale factors, the pointer and the keys from xdotool, the code read
 // from its standard output and from the clipboard after the program has ended.
 
-#include "colour/notations.h"
+#include "colour/code_notation.h"
 #include "test_paths.h"
 #include "two_monitor_desktop.h"
 
@@ -28,9 +28,10 @@ QString Program() {
     return QString::fromLatin1(kProgramDir) + QStringLiteral("/korvell-color-picker");
 }
 
-std::string CodeOf(QRgb pixel, int notation = 3) {
-    return BuildNotation(notation, SourcesForColour(qRed(pixel), qGreen(pixel), qBlue(pixel)))
-        .value_or(std::string());
+std::string CodeOf(QRgb pixel, CodeNotation notation = 3) {
+    return ColourCode(notation, RgbTriple{static_cast<std::int16_t>(qRed(pixel)),
+                                          static_cast<std::int16_t>(qGreen(pixel)),
+                                          static_cast<std::int16_t>(qBlue(pixel))});
 }
 
 struct PickerRun {
@@ -180,6 +181,19 @@ TEST_F(PickMode, ArrowKeysAndEnterPickInTheChosenNotation) {
     const PickerRun run = Finish();
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, CodeOf(DesktopPixel(613, 391), 0) + '\n');
+    TakeClipboard(QStringLiteral("something else"));
+}
+
+// A CSS notation is named as korvell-code names it: the code printed and copied is in it.
+TEST_F(PickMode, ACssNotationByName) {
+    ASSERT_TRUE(MovePointer({300, 200}));
+    ASSERT_TRUE(StartPicker({"--format", "oklch"}));
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
+    const PickerRun run = Finish();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string code = CodeOf(DesktopPixel(300, 200), CssNotation::Oklch);
+    EXPECT_EQ(run.out, code + '\n');
+    EXPECT_EQ(Clipboard(), code);
     TakeClipboard(QStringLiteral("something else"));
 }
 
@@ -356,7 +370,7 @@ TEST_F(PickMode, UnderAWindowManagerAndACompositorThePickIsWhatTheScreenShowed) 
 
 // A wrong --format is a usage error before anything is shown.
 TEST_F(PickMode, AWrongFormatIsAUsageError) {
-    for (const char* format : {"13", "-1", "x"}) {
+    for (const char* format : {"13", "-1", "x", "okl", "rgba"}) {
         SCOPED_TRACE(format);
         QProcess picker;
         picker.setProcessEnvironment(s_desktop->Environment());

@@ -105,5 +105,25 @@ TEST(PickSessionTest, AClickPicksOnItsReleaseAndARightClickCancels) {
     EXPECT_EQ(cancelled.count(), 0);
 }
 
+// The codes are written in the notation the session was given, one of the thirteen or a CSS one.
+TEST(PickSessionTest, CodesInTheChosenNotation) {
+    FakeScreenSource screen(NumberedDesktop());
+    const QColor colour(200, 100, 50);
+    const struct {
+        CodeNotation notation;
+        const char* code;
+    } cases[] = {
+        {3, "#C86432"},
+        {0, "200-100-50"},
+        {CssNotation::Hex, "#c86432"},
+        {CssNotation::Oklch, "oklch(61.38% 0.14226 45.08)"},
+        {CssNotation::Hsl, "hsl(20 60% 49%)"},
+    };
+    for (const auto& c : cases) {
+        const PickSession session(screen, c.notation);
+        EXPECT_EQ(session.CodeOf(colour).toStdString(), c.code);
+    }
+}
+
 } // namespace
 } // namespace korvell

@@ -1,6 +1,6 @@
 #include "ui/pick/pick_session.h"
 
-#include "colour/notations.h"
+#include "colour/code_notation.h"
 #include "platform/large_image.h"
 #include "platform/screen_source.h"
 #include "platform/snapshot_screen.h"
@@ -26,7 +26,8 @@ const char* const kNoAnswer = "The desktop did not share the screen in time.";
 
 } // namespace
 
-PickSession::PickSession(ScreenSource& screen, int notation, DesktopKind desktop, QObject* parent)
+PickSession::PickSession(ScreenSource& screen, CodeNotation notation, DesktopKind desktop,
+                         QObject* parent)
     : QObject(parent), m_screen(screen), m_notation(notation), m_desktop(desktop) {
     m_frozen = new FrozenDesktop(
         [this](const QRect& part, QScreen* display) -> CaptureOverlay* {
@@ -79,9 +80,10 @@ std::vector<PickOverlay*> PickSession::Overlays() const {
 }
 
 QString PickSession::CodeOf(QColor colour) const {
-    const auto code =
-        BuildNotation(m_notation, SourcesForColour(colour.red(), colour.green(), colour.blue()));
-    return QString::fromStdString(code.value_or(std::string()));
+    const RgbTriple channels{static_cast<std::int16_t>(colour.red()),
+                             static_cast<std::int16_t>(colour.green()),
+                             static_cast<std::int16_t>(colour.blue())};
+    return QString::fromStdString(ColourCode(m_notation, channels));
 }
 
 void PickSession::Start(const std::function<QImage()>& readAtStart) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colour/code_notation.h"
 #include "platform/desktop_kind.h"
 #include "ui/capture/frozen_desktop.h"
 #include "ui/pick/magnifier.h"
@@ -34,9 +35,9 @@ class ScreenSource;
 class PickSession : public QObject {
     Q_OBJECT
 public:
-    // `notation`: the notation (0-12) the codes are written in; `desktop`: the desktop the
-    // windows are on.
-    PickSession(ScreenSource& screen, int notation, DesktopKind desktop = {},
+    // `notation`: the notation the codes are written in; `desktop`: the desktop the windows are
+    // on.
+    PickSession(ScreenSource& screen, CodeNotation notation, DesktopKind desktop = {},
                 QObject* parent = nullptr);
     ~PickSession() override;
 
@@ -87,7 +88,7 @@ private:
     void Finish();
 
     ScreenSource& m_screen;
-    int m_notation;
+    CodeNotation m_notation;
     DesktopKind m_desktop;
     Magnifier m_magnifier;
     FrozenDesktop* m_frozen = nullptr;
