@@ -20,8 +20,7 @@ namespace korvell::bench {
 // `client`): the milliseconds from its call leaving to the portal's answer arriving, as the client
 // measures them; nullopt, with the client's words in `problem`, where the portal did not answer 0.
 inline std::optional<double> PlainPortalScreenshotMs(const test::SessionProcesses& session,
-                                                     const QString& client,
-                                                     std::string& problem) {
+                                                     const QString& client, std::string& problem) {
     const auto result = session.Run(session.Reachable(client), {QStringLiteral("1")}, 15000);
     const QList<QByteArray> answer = result.output.trimmed().split(' ');
     if (!result.Succeeded() || answer.size() != 2 || answer[0] != "0") {
