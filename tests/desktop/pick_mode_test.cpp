@@ -206,8 +206,8 @@ TEST_F(PickMode, CancelAndNoCopyLeaveTheClipboardAlone) {
     EXPECT_EQ(Clipboard(), "before");
 }
 
-// A copy of the program without the keeper beside it still prints the code, and says that the
-// clipboard is not kept once it has ended.
+// A copy of the program without the keeper beside it still prints the code, says that the
+// clipboard is not kept once it has ended, and ends with the status of a code not copied.
 TEST_F(PickMode, WithoutItsKeeperThePickSaysTheClipboardIsNotKept) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -220,7 +220,7 @@ TEST_F(PickMode, WithoutItsKeeperThePickSaysTheClipboardIsNotKept) {
     ASSERT_TRUE(StartPicker({}, "", alone));
     ASSERT_TRUE(Xdotool({"key", "Return"}));
     const PickerRun run = Finish();
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, 3) << run.err;
     EXPECT_EQ(run.out, CodeOf(DesktopPixel(700, 300)) + '\n');
     EXPECT_NE(run.err.find("the clipboard keeper did not start"), std::string::npos) << run.err;
 }
