@@ -24,9 +24,9 @@ QStringList Arguments(int argc, char** argv) {
 // not listed in the help.
 void AddQtOptions(QCommandLineParser& parser) {
     const char* const withValue[] = {
-        "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
-        "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet",
-        "qmljsdebugger", "dialogs", "fontengine"};
+        "platform",    "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+        "qwindowicon", "qwindowtitle",       "session",       "display", "geometry",
+        "style",       "stylesheet",         "qmljsdebugger", "dialogs", "fontengine"};
     const char* const alone[] = {"reverse", "widgetcount"};
     for (const char* name : withValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -89,10 +89,10 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
         line.request = CommandLine::Request::Help;
         // Qt names the program only once it has started.
-        line.text = parser.helpText()
-                        .replace(QLatin1String("<executable_name>"),
-                                 QLatin1String("korvell-color-picker"))
-                        .toStdString();
+        line.text =
+            parser.helpText()
+                .replace(QLatin1String("<executable_name>"), QLatin1String("korvell-color-picker"))
+                .toStdString();
         return line;
     }
     if (parser.isSet(version)) {
@@ -104,8 +104,7 @@ CommandLine ReadCommandLine(int argc, char** argv) {
         return Wrong(QStringLiteral("unexpected argument '%1'")
                          .arg(parser.positionalArguments().constFirst()));
     }
-    line.request =
-        parser.isSet(pick) ? CommandLine::Request::Pick : CommandLine::Request::Window;
+    line.request = parser.isSet(pick) ? CommandLine::Request::Pick : CommandLine::Request::Window;
     if (line.request == CommandLine::Request::Window) {
         for (const QCommandLineOption& pickOnly : {format, noCopy}) {
             if (parser.isSet(pickOnly)) {

@@ -7,10 +7,10 @@
 namespace korvell {
 
 // Exit statuses of the program, the window's and the pick's.
-inline constexpr int kStatusPicked = 0;     // a colour picked, printed and copied as asked
-inline constexpr int kStatusCancelled = 1;  // the pick was cancelled
-inline constexpr int kStatusCannot = 2;     // a wrong command line, no display, no readable screen
-inline constexpr int kStatusNotCopied = 3;  // picked and printed, but not left on the clipboard
+inline constexpr int kStatusPicked = 0;    // a colour picked, printed and copied as asked
+inline constexpr int kStatusCancelled = 1; // the pick was cancelled
+inline constexpr int kStatusCannot = 2;    // a wrong command line, no display, no readable screen
+inline constexpr int kStatusNotCopied = 3; // picked and printed, but not left on the clipboard
 
 // What the command line asks for. Its options are declared once and read once, before Qt
 // starts: --help, --version and a wrong option need no display. Qt's own options (-platform,

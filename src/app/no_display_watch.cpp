@@ -77,9 +77,8 @@ NoDisplayWatch::~NoDisplayWatch() {
     g_watch = nullptr;
     for (const HeldMessage& message : held) {
         const QMessageLogContext context(nullptr, 0, nullptr,
-                                         message.category.isEmpty()
-                                             ? nullptr
-                                             : message.category.constData());
+                                         message.category.isEmpty() ? nullptr
+                                                                    : message.category.constData());
         qt_message_output(message.type, context, message.text);
     }
 }

@@ -246,6 +246,7 @@ public:
         xcb_flush(m_connection);
     }
     ~OneColourWindow() { xcb_disconnect(m_connection); }
+    xcb_window_t Id() const { return m_window; }
     OneColourWindow(const OneColourWindow&) = delete;
     OneColourWindow& operator=(const OneColourWindow&) = delete;
 
@@ -352,6 +353,97 @@ TEST_F(PickMode, UnderAWindowManagerAndACompositorThePickIsWhatTheScreenShowed) 
             process->waitForFinished(5000);
         }
     }
+}
+
+// Whether another client holds the keyboard (or the pointer) of the X server `display`: a grab of
+// our own is refused as already taken. One that is granted is given back at once.
+bool HeldByAnotherClient(const QString& display, bool keyboard) {
+    xcb_connection_t* connection = xcb_connect(qPrintable(display), nullptr);
+    bool held = false;
+    if (xcb_connection_has_error(connection) == 0) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        std::uint8_t status = XCB_GRAB_STATUS_SUCCESS;
+        if (keyboard) {
+            xcb_grab_keyboard_reply_t* reply =
+                xcb_grab_keyboard_reply(connection,
+                                        xcb_grab_keyboard(connection, 0, root, XCB_CURRENT_TIME,
+                                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                        nullptr);
+            status = reply != nullptr ? reply->status : std::uint8_t{XCB_GRAB_STATUS_INVALID_TIME};
+            std::free(reply);
+            xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+        } else {
+            xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
+                connection,
+                xcb_grab_pointer(connection, 0, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                 XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                nullptr);
+            status = reply != nullptr ? reply->status : std::uint8_t{XCB_GRAB_STATUS_INVALID_TIME};
+            std::free(reply);
+            xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+        }
+        xcb_flush(connection);
+        held = status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    }
+    xcb_disconnect(connection);
+    return held;
+}
+
+// The pick takes the keyboard and the pointer for its life: with the focus given to another
+// program's window after the pick is up (a notification, a window manager that prevents focus
+// stealing), its keys still reach the pick, and every way out ends it with its status and gives
+// them back.
+TEST_F(PickMode, KeysReachThePickWhenAnotherWindowHasTheFocus) {
+    const OneColourWindow other(s_desktop->Display(), QSize(300, 200), qRgb(10, 200, 30));
+    QProcess openbox;
+    openbox.setProcessEnvironment(s_desktop->Environment());
+    openbox.start(QStringLiteral("openbox"), QStringList());
+    ASSERT_TRUE(WaitFor([&] { return SelectionOwned(s_desktop->Display(), "WM_S0"); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return !other.Place().isEmpty(); }, 10000));
+    const QString otherId = QString::number(other.Id());
+
+    const QPoint start(900, 600);
+    const struct {
+        QStringList input;
+        int status;
+        std::string out;
+    } waysOut[] = {
+        {{"key", "Escape"}, 1, ""},
+        {{"key", "Return"}, 0, CodeOf(DesktopPixel(start.x(), start.y())) + '\n'},
+        {{"key", "Right", "Right", "Return"},
+         0,
+         CodeOf(DesktopPixel(start.x() + 2, start.y())) + '\n'},
+        {{"click", "3"}, 1, ""},
+        {{"click", "1"}, 0, CodeOf(DesktopPixel(start.x(), start.y())) + '\n'},
+    };
+    for (const auto& way : waysOut) {
+        SCOPED_TRACE(way.input.join(' ').toStdString());
+        ASSERT_TRUE(MovePointer(start));
+        ASSERT_TRUE(StartPicker({"--no-copy"}));
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return HeldByAnotherClient(s_desktop->Display(), true) &&
+                       HeldByAnotherClient(s_desktop->Display(), false);
+            },
+            5000))
+            << "the pick does not hold the keyboard and the pointer";
+        ASSERT_TRUE(Xdotool({"windowfocus", "--sync", otherId}));
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                QByteArray focused;
+                s_desktop->RunOnDisplay("xdotool", {"getwindowfocus"}, &focused);
+                return focused.trimmed() == otherId.toLatin1();
+            },
+            5000));
+        ASSERT_TRUE(Xdotool(way.input));
+        const PickerRun run = Finish();
+        EXPECT_EQ(run.exitCode, way.status) << run.err;
+        EXPECT_EQ(run.out, way.out);
+        EXPECT_FALSE(HeldByAnotherClient(s_desktop->Display(), true));
+        EXPECT_FALSE(HeldByAnotherClient(s_desktop->Display(), false));
+    }
+    openbox.terminate();
+    openbox.waitForFinished(5000);
 }
 
 // A wrong --format is a usage error before anything is shown.
