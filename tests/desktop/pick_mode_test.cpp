@@ -446,6 +446,95 @@ TEST_F(PickMode, KeysReachThePickWhenAnotherWindowHasTheFocus) {
     openbox.waitForFinished(5000);
 }
 
+// The picked code pastes as every text type the clipboard keeper offers, as programs that ask
+// for one or another get it: a terminal asks for UTF8_STRING, an older one for STRING, a browser
+// for text/plain.
+TEST_F(PickMode, ThePickedCodePastesAsEveryTextTypeTheKeeperOffers) {
+    ASSERT_TRUE(MovePointer({321, 654}));
+    ASSERT_TRUE(StartPicker({"--format", "0"}));
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
+    const PickerRun run = Finish();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string code = CodeOf(DesktopPixel(321, 654), 0);
+    ASSERT_TRUE(WaitFor([] { return OnlyTheKeeperIsLeft(); }, 3000));
+    QByteArray targets;
+    s_desktop->RunOnDisplay("xclip", {"-o", "-selection", "clipboard", "-t", "TARGETS"}, &targets);
+    for (const char* type :
+         {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "TEXT", "STRING"}) {
+        SCOPED_TRACE(type);
+        EXPECT_TRUE(targets.split('\n').contains(QByteArray(type))) << targets.toStdString();
+        QByteArray pasted;
+        s_desktop->RunOnDisplay(
+            "xclip", {"-o", "-selection", "clipboard", "-t", QLatin1String(type)}, &pasted);
+        EXPECT_EQ(pasted.toStdString(), code);
+    }
+    TakeClipboard(QStringLiteral("something else"));
+}
+
+// Where the screen cannot be read (here: the desktop portal asked for, with no session bus to
+// reach it), the pick says so in one line and ends with status 2, the clipboard as it was.
+TEST_F(PickMode, AScreenThatCannotBeReadEndsWithStatusTwo) {
+    TakeClipboard(QStringLiteral("before"));
+    QProcessEnvironment environment = s_desktop->Environment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=/nonexistent/korvell-bus"));
+    QProcess picker;
+    picker.setProcessEnvironment(environment);
+    picker.start(Program(), {"--pick", "--screen-source", "portal"});
+    ASSERT_TRUE(picker.waitForFinished(20000));
+    EXPECT_EQ(picker.exitCode(), 2);
+    EXPECT_TRUE(picker.readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(picker.readAllStandardError().contains("The screen cannot be read"));
+    EXPECT_EQ(Clipboard(), "before");
+}
+
+// The magnifier shows beside the pointer on whichever monitor the pointer is, the one away from
+// the desktop's origin included, at each scale factor.
+TEST_F(PickMode, TheMagnifierShowsBesideThePointerOnEveryMonitor) {
+    // What the screen shows at a point, read from the root window (which shows every window).
+    const auto shownAt = [](QPoint point) {
+        xcb_connection_t* connection = xcb_connect(qPrintable(s_desktop->Display()), nullptr);
+        QRgb shown = 0;
+        if (xcb_connection_has_error(connection) == 0) {
+            const xcb_window_t root =
+                xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+            xcb_get_image_reply_t* image =
+                xcb_get_image_reply(connection,
+                                    xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root,
+                                                  static_cast<std::int16_t>(point.x()),
+                                                  static_cast<std::int16_t>(point.y()), 1, 1, ~0u),
+                                    nullptr);
+            if (image != nullptr && xcb_get_image_data_length(image) >= 4) {
+                const std::uint8_t* bytes = xcb_get_image_data(image);
+                shown = qRgb(bytes[2], bytes[1], bytes[0]);
+            }
+            std::free(image);
+        }
+        xcb_disconnect(connection);
+        return shown;
+    };
+    for (const char* factors : {"LEFT=1;RIGHT=1", "LEFT=1;RIGHT=2", "LEFT=2;RIGHT=1"}) {
+        for (const QPoint pointer : {QPoint(400, 300), QPoint(kBoundary + 400, 300)}) {
+            SCOPED_TRACE(QStringLiteral("%1, pointer at %2,%3")
+                             .arg(QLatin1String(factors))
+                             .arg(pointer.x())
+                             .arg(pointer.y())
+                             .toStdString());
+            ASSERT_TRUE(MovePointer(pointer));
+            ASSERT_TRUE(StartPicker({"--no-copy"}, factors));
+            ASSERT_TRUE(MovePointer(pointer + QPoint(1, 0)));
+            ASSERT_TRUE(MovePointer(pointer));
+            // Below and right of the pointer, well inside the magnifier's square at any scale.
+            const QPoint inside = pointer + QPoint(60, 60);
+            EXPECT_TRUE(WaitFor(
+                [&] { return shownAt(inside) != DesktopPixel(inside.x(), inside.y()); }, 5000))
+                << "no magnifier beside the pointer";
+            ASSERT_TRUE(Xdotool({"key", "Escape"}));
+            EXPECT_EQ(Finish().exitCode, 1);
+        }
+    }
+}
+
 // A wrong --format is a usage error before anything is shown.
 TEST_F(PickMode, AWrongFormatIsAUsageError) {
     for (const char* format : {"13", "-1", "x"}) {
