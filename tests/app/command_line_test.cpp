@@ -14,10 +14,17 @@
 namespace korvell::test {
 namespace {
 
-ProgramRun RunWithoutDisplay(const std::vector<std::string>& arguments) {
+// `waylandGone`: WAYLAND_DISPLAY names a compositor that is not there (a session that ended).
+ProgramRun RunWithoutDisplay(const std::vector<std::string>& arguments, bool waylandGone = false) {
     // QT_QPA_PLATFORM empty: Qt's own choice of platform, as a user's shell has it.
+    EnvironmentChange environment{{"DISPLAY", "WAYLAND_DISPLAY"}, {"QT_QPA_PLATFORM="}};
+    if (waylandGone) {
+        environment.unset = {"DISPLAY"};
+        environment.set.push_back("WAYLAND_DISPLAY=korvell-no-such-compositor");
+        environment.set.push_back("XDG_RUNTIME_DIR=" + ::testing::TempDir());
+    }
     return RunProgram(std::string(kProgramDir) + "/korvell-color-picker", arguments, {},
-                      {{"DISPLAY", "WAYLAND_DISPLAY"}, {"QT_QPA_PLATFORM="}});
+                      environment);
 }
 
 std::string Joined(const std::vector<std::string>& arguments) {
@@ -89,6 +96,7 @@ TEST(CommandLine, WithNoDisplayTheWindowAndThePickSaySoInOneLine) {
     const struct {
         std::vector<std::string> arguments;
         std::string said;
+        bool waylandGone = false;
     } cases[] = {
         {{}, "DISPLAY"},
         {{"--pick"}, "DISPLAY"},
@@ -98,10 +106,14 @@ TEST(CommandLine, WithNoDisplayTheWindowAndThePickSaySoInOneLine) {
         // Qt's own option reaches Qt, which names the display it could not open.
         {{"--pick", "-display", ":97"}, ":97"},
         {{"-display", ":97"}, ":97"},
+        // Off X the pick runs in a process of its own, which tells the command its one line.
+        {{"--pick"}, "wl_display", true},
+        {{"--pick", "-platform", "wayland"}, "wl_display", true},
+        {{}, "wl_display", true},
     };
     for (const auto& noDisplay : cases) {
-        SCOPED_TRACE(Joined(noDisplay.arguments));
-        const ProgramRun run = RunWithoutDisplay(noDisplay.arguments);
+        SCOPED_TRACE(Joined(noDisplay.arguments) + (noDisplay.waylandGone ? " (Wayland)" : ""));
+        const ProgramRun run = RunWithoutDisplay(noDisplay.arguments, noDisplay.waylandGone);
         EXPECT_EQ(run.status, 2) << run.err;
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(Lines(run.err), 1) << run.err;
