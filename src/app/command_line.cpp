@@ -122,6 +122,8 @@ CommandLine ReadCommandLine(int argc, char** argv) {
         line.notation = *notation;
     }
     line.copy = !parser.isSet(noCopy);
+    line.qtPlatform = parser.value(QStringLiteral("platform"));
+    line.qtDisplay = parser.value(QStringLiteral("display"));
     line.screenSource = parser.isSet(screenSource) ? parser.value(screenSource)
                                                    : qEnvironmentVariable(kScreenSourceVariable);
     return line;

@@ -30,6 +30,9 @@ struct CommandLine {
     // With --pick: the notation of the code (--format), and whether it is copied (no --no-copy).
     int notation = 3; // #RRGGBB
     bool copy = true;
+    // Qt's -platform and -display, where given (Qt reads them again when it starts).
+    QString qtPlatform;
+    QString qtDisplay;
 };
 
 CommandLine ReadCommandLine(int argc, char** argv);

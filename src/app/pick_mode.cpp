@@ -285,9 +285,11 @@ int RunPicker(int argc, char** argv, const CommandLine& options, const Teller& t
 }
 
 // Whether Qt will run on X: its clipboard then goes to the keeper program and the picker can
-// end with the pick, so it needs no process of its own.
-bool SurelyOnX11() {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+// end with the pick, so it needs no process of its own. Qt's -platform comes before its
+// environment variable.
+bool SurelyOnX11(const CommandLine& command) {
+    const QByteArray platform = command.qtPlatform.isEmpty() ? qgetenv("QT_QPA_PLATFORM")
+                                                             : command.qtPlatform.toLocal8Bit();
     if (!platform.isEmpty()) {
         return platform == "xcb" || platform.startsWith("xcb:");
     }
@@ -314,7 +316,12 @@ std::optional<int> ReadPickFormat(const QString& value, QString& problem) {
 // process of its own, which goes on in the background for as long as it keeps the clipboard. The
 // split is made before Qt starts, the only point where a process may fork.
 int RunPickMode(int argc, char** argv, const CommandLine& options) {
-    if (SurelyOnX11()) {
+    // The X display Qt's -display names is the one for every part of the pick: the early read of
+    // the screen and the clipboard keeper open the display of the environment.
+    if (!options.qtDisplay.isEmpty()) {
+        qputenv("DISPLAY", options.qtDisplay.toLocal8Bit());
+    }
+    if (SurelyOnX11(options)) {
         return RunPicker(argc, argv, options, Print, false);
     }
     int channel[2];

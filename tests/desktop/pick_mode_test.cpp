@@ -535,6 +535,45 @@ TEST_F(PickMode, TheMagnifierShowsBesideThePointerOnEveryMonitor) {
     }
 }
 
+// Qt's own options go with --pick: -display names the display for the whole pick (what it
+// shows, what it reads and where the clipboard is kept) whatever DISPLAY says, and -platform
+// is Qt's.
+TEST_F(PickMode, QtsOwnOptionsGoWithThePick) {
+    QProcessEnvironment elsewhere = s_desktop->Environment();
+    elsewhere.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+    const struct {
+        QStringList arguments;
+        QProcessEnvironment environment;
+    } cases[] = {
+        {{"-display", s_desktop->Display()}, elsewhere},
+        {{"-platform", "xcb", "--format", "0"}, s_desktop->Environment()},
+    };
+    for (const auto& options : cases) {
+        SCOPED_TRACE(options.arguments.join(' ').toStdString());
+        TakeClipboard(QStringLiteral("before"));
+        ASSERT_TRUE(MovePointer({222, 111}));
+        QProcess picker;
+        picker.setProcessEnvironment(options.environment);
+        picker.start(Program(), QStringList{"--pick"} + options.arguments);
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                QByteArray found;
+                s_desktop->RunOnDisplay(
+                    "xdotool", {"search", "--onlyvisible", "--name", "^Pick a Color$"}, &found);
+                return found.count('\n') == 2 || picker.state() == QProcess::NotRunning;
+            },
+            10000));
+        ASSERT_TRUE(Xdotool({"key", "Return"}));
+        ASSERT_TRUE(picker.waitForFinished(10000));
+        const int notation = options.arguments.contains(QStringLiteral("--format")) ? 0 : 3;
+        const std::string code = CodeOf(DesktopPixel(222, 111), notation);
+        EXPECT_EQ(picker.exitCode(), 0) << picker.readAllStandardError().toStdString();
+        EXPECT_EQ(picker.readAllStandardOutput().toStdString(), code + '\n');
+        EXPECT_EQ(Clipboard(), code);
+    }
+    TakeClipboard(QStringLiteral("something else"));
+}
+
 // A wrong --format is a usage error before anything is shown.
 TEST_F(PickMode, AWrongFormatIsAUsageError) {
     for (const char* format : {"13", "-1", "x"}) {
