@@ -1,23 +1,26 @@
 #include "app/pick_mode.h"
 
+#include "app/command_line.h"
+#include "app/no_display_watch.h"
+#include "colour/code_notation.h"
+
 #include "platform/desktop.h"
 #include "platform/x11/x11_screen_source.h"
 #include "ui/pick/pick_session.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QCommandLineParser>
 #include <QFile>
 #include <QTimer>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <future>
 #include <malloc.h>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -28,57 +31,9 @@ namespace korvell {
 
 namespace {
 
-constexpr int kPicked = 0;
-constexpr int kCancelled = 1;
-constexpr int kCannot = 2;
-constexpr int kDefaultNotation = 3; // #RRGGBB
-
-struct PickOptions {
-    int notation = kDefaultNotation;
-    bool copy = true;
-    QString screenSource;
-};
-
-QStringList Arguments(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 0; i < argc; ++i) {
-        arguments << QString::fromLocal8Bit(argv[i]);
-    }
-    return arguments;
-}
-
-// Reads the options, or says what is wrong on standard error.
-bool ParseOptions(int argc, char** argv, PickOptions& options) {
-    QCommandLineParser parser;
-    const QCommandLineOption pick(QStringLiteral("pick"));
-    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("N"));
-    const QCommandLineOption noCopy(QStringLiteral("no-copy"));
-    const QCommandLineOption screenSource(QStringLiteral("screen-source"), QString(),
-                                          QStringLiteral("source"));
-    parser.addOptions({pick, format, noCopy, screenSource});
-    if (!parser.parse(Arguments(argc, argv))) {
-        std::fprintf(stderr, "korvell-color-picker: %s\n", qPrintable(parser.errorText()));
-        return false;
-    }
-    if (!parser.positionalArguments().isEmpty()) {
-        std::fprintf(stderr, "korvell-color-picker: --pick takes no file names\n");
-        return false;
-    }
-    if (parser.isSet(format)) {
-        bool number = false;
-        options.notation = parser.value(format).toInt(&number);
-        if (!number || options.notation < 0 || options.notation > 12) {
-            std::fprintf(stderr,
-                         "korvell-color-picker: --format takes a notation number from 0 to 12 "
-                         "(korvell-code --help lists them)\n");
-            return false;
-        }
-    }
-    options.copy = !parser.isSet(noCopy);
-    options.screenSource = parser.isSet(screenSource) ? parser.value(screenSource)
-                                                      : qEnvironmentVariable(kScreenSourceVariable);
-    return true;
-}
+constexpr int kPicked = kStatusPicked;
+constexpr int kCancelled = kStatusCancelled;
+constexpr int kCannot = kStatusCannot;
 
 // What the picker tells the command that waits for it: the exit status, the line for standard
 // output and the one for standard error.
@@ -212,7 +167,7 @@ bool HandClipboardToKeeper(const QString& text) {
 // Without one nothing is read here (a null picture): windows that have drawn nothing leave the
 // display as it is, and the session reads it through them once they are up, a read that then
 // does not compete with Qt's start for the processors and the X server. Elsewhere no future.
-std::future<QImage> ReadX11DesktopEarly(const PickOptions& options) {
+std::future<QImage> ReadX11DesktopEarly(const CommandLine& options) {
     const ScreenSourceChoice choice = ScreenSourceChoiceOf(options.screenSource);
     const bool x11 =
         choice == ScreenSourceChoice::X11 ||
@@ -230,7 +185,7 @@ std::future<QImage> ReadX11DesktopEarly(const PickOptions& options) {
 using Teller = std::function<void(const Outcome&)>;
 
 void Print(const Outcome& outcome) {
-    if (outcome.status == kPicked) {
+    if (outcome.status == kPicked || outcome.status == kStatusNotCopied) {
         std::printf("%s\n", outcome.out.c_str());
         std::fflush(stdout);
     }
@@ -240,9 +195,17 @@ void Print(const Outcome& outcome) {
 // The picker itself: the Qt program. `mayStay`: the picker runs in a process of its own, which
 // may go on in the background to keep the clipboard once the outcome is told; otherwise the
 // outcome's status is the process's.
-int RunPicker(int argc, char** argv, const PickOptions& options, const Teller& tell, bool mayStay) {
+int RunPicker(int argc, char** argv, const CommandLine& options, const Teller& tell, bool mayStay) {
     std::future<QImage> early = ReadX11DesktopEarly(options);
-    QApplication app(argc, argv);
+    std::optional<QApplication> started;
+    {
+        // Where no display can be opened, the one line that says so is the outcome.
+        const NoDisplayWatch watch(kCannot, [&tell](const std::string& line) {
+            tell({kCannot, {}, line});
+        });
+        started.emplace(argc, argv);
+    }
+    QApplication& app = *started;
     QApplication::setApplicationName(QStringLiteral("korvell-color-picker"));
     QGuiApplication::setDesktopFileName(QStringLiteral("org.korvell.ColorPicker"));
     // The clipboard must outlive every window.
@@ -252,18 +215,8 @@ int RunPicker(int argc, char** argv, const PickOptions& options, const Teller& t
     auto* session = new PickSession(*screen, options.notation, DetectDesktopKind(), &app);
     bool keepClipboard = false;
     int status = kCannot;
-    const auto finish = [&](Outcome outcome) {
+    const auto finish = [&](const Outcome& outcome) {
         session->deleteLater(); // the frozen desktop's memory goes with it
-        // The small keeper takes the clipboard over where it can; elsewhere (a Wayland desktop
-        // that lets only a client with a window set it) this process keeps it.
-        if (keepClipboard && HandClipboardToKeeper(QString::fromStdString(outcome.out))) {
-            keepClipboard = false;
-        }
-        if (keepClipboard && !mayStay) {
-            keepClipboard = false;
-            outcome.err += "korvell-color-picker: the clipboard keeper did not start: the code is "
-                           "on the clipboard only until this program ends\n";
-        }
         status = outcome.status;
         tell(outcome);
         if (!keepClipboard) {
@@ -273,12 +226,36 @@ int RunPicker(int argc, char** argv, const PickOptions& options, const Teller& t
         BecomeClipboardKeeper();
         QTimer::singleShot(0, [] { ::malloc_trim(0); });
     };
-    QObject::connect(session, &PickSession::Picked, &app, [&](const QString& code, QColor) {
-        if (options.copy) {
-            QGuiApplication::clipboard()->setText(code);
-            keepClipboard = QGuiApplication::clipboard()->ownsClipboard();
+    // Puts the picked code on the clipboard so that it stays there after the command has ended:
+    // the small keeper takes it over where it can; elsewhere (a Wayland desktop that lets only a
+    // client with a window set it) this process keeps it. A copy that did not happen, or that
+    // would not outlive the command, is said, and the status says so too: the code is printed
+    // all the same.
+    const auto copy = [&](Outcome& outcome) {
+        const QString code = QString::fromStdString(outcome.out);
+        QGuiApplication::clipboard()->setText(code);
+        const bool owned = QGuiApplication::clipboard()->ownsClipboard();
+        // Tried also where this process did not get the clipboard: the keeper may set it where
+        // a program without the keyboard focus cannot (a Wayland desktop's data-control).
+        if (HandClipboardToKeeper(code)) {
+            return;
         }
-        finish({kPicked, code.toStdString(), {}});
+        if (owned && mayStay) {
+            keepClipboard = true;
+            return;
+        }
+        outcome.status = kStatusNotCopied;
+        outcome.err += owned ? "korvell-color-picker: the clipboard keeper did not start: the code "
+                               "is not kept on the clipboard after this program ends\n"
+                             : "korvell-color-picker: the code was not copied: the desktop did "
+                               "not give this program the clipboard\n";
+    };
+    QObject::connect(session, &PickSession::Picked, &app, [&](const QString& code, QColor) {
+        Outcome outcome{kPicked, code.toStdString(), {}};
+        if (options.copy) {
+            copy(outcome);
+        }
+        finish(outcome);
     });
     QObject::connect(session, &PickSession::Cancelled, &app, [&] { finish({kCancelled, {}, {}}); });
     QObject::connect(session, &PickSession::Failed, &app, [&](const QString& message) {
@@ -309,9 +286,11 @@ int RunPicker(int argc, char** argv, const PickOptions& options, const Teller& t
 }
 
 // Whether Qt will run on X: its clipboard then goes to the keeper program and the picker can
-// end with the pick, so it needs no process of its own.
-bool SurelyOnX11() {
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+// end with the pick, so it needs no process of its own. Qt's -platform comes before its
+// environment variable.
+bool SurelyOnX11(const CommandLine& command) {
+    const QByteArray platform = command.qtPlatform.isEmpty() ? qgetenv("QT_QPA_PLATFORM")
+                                                             : command.qtPlatform.toLocal8Bit();
     if (!platform.isEmpty()) {
         return platform == "xcb" || platform.startsWith("xcb:");
     }
@@ -321,19 +300,13 @@ bool SurelyOnX11() {
 
 } // namespace
 
-bool WantsPickMode(int argc, char** argv) {
-    bool pick = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* argument = argv[i];
-        // --help and --version are the main program's to answer, pick or no pick.
-        for (const char* answered : {"--help", "-h", "--help-all", "--version", "-v"}) {
-            if (std::strcmp(argument, answered) == 0) {
-                return false;
-            }
-        }
-        pick = pick || std::strcmp(argument, "--pick") == 0;
+std::optional<CodeNotation> ReadPickFormat(const QString& value, QString& problem) {
+    const std::optional<CodeNotation> notation = CodeNotationNamed(value.toStdString());
+    if (!notation) {
+        problem = QStringLiteral("--format takes a notation: %1 (korvell-code --help lists them)")
+                      .arg(QString::fromStdString(CodeNotationChoices()));
     }
-    return pick;
+    return notation;
 }
 
 // The command the user (or a shortcut) runs ends as soon as the colour is picked, with its code
@@ -341,12 +314,13 @@ bool WantsPickMode(int argc, char** argv) {
 // afterwards. Elsewhere the picker may have to keep the clipboard itself: it then runs in a
 // process of its own, which goes on in the background for as long as it keeps the clipboard. The
 // split is made before Qt starts, the only point where a process may fork.
-int RunPickMode(int argc, char** argv) {
-    PickOptions options;
-    if (!ParseOptions(argc, argv, options)) {
-        return kCannot;
+int RunPickMode(int argc, char** argv, const CommandLine& options) {
+    // The X display Qt's -display names is the one for every part of the pick: the early read of
+    // the screen and the clipboard keeper open the display of the environment.
+    if (!options.qtDisplay.isEmpty()) {
+        qputenv("DISPLAY", options.qtDisplay.toLocal8Bit());
     }
-    if (SurelyOnX11()) {
+    if (SurelyOnX11(options)) {
         return RunPicker(argc, argv, options, Print, false);
     }
     int channel[2];

@@ -1,7 +1,7 @@
 #include "cli/arguments.h"
 
 #include "cli/colour_argument.h"
-#include "colour/notations.h"
+#include "colour/code_notation.h"
 #include "palette/paths.h"
 
 #include <optional>
@@ -99,7 +99,7 @@ std::variant<Request, UsageError> PaletteRequest(const Options& options) {
         return UsageError{"--palette cannot be combined with --format or --all"};
     }
     if (!options.positional.empty()) {
-        return UsageError{"--palette takes no colour, but " + Quoted(options.positional.front()) +
+        return UsageError{"--palette takes no color, but " + Quoted(options.positional.front()) +
                           " was given"};
     }
     if (options.palette->empty()) {
@@ -119,19 +119,32 @@ std::variant<Request, UsageError> PaletteRequest(const Options& options) {
     return request;
 }
 
+// Reads a colour argument into `colour`, adding a note to the request when it was brought into
+// sRGB; the usage error when it is not a colour.
+std::optional<UsageError> ReadColour(const std::string& text, RgbTriple& colour, Request& request) {
+    auto argument = ReadColourArgument(text);
+    if (auto* message = std::get_if<std::string>(&argument)) {
+        return UsageError{std::move(*message)};
+    }
+    const auto& read = std::get<ColourArgument>(argument);
+    colour = read.colour;
+    if (read.gamutMapped) {
+        request.notes.push_back(GamutMappedNote(text, read.colour));
+    }
+    return std::nullopt;
+}
+
 std::variant<Request, UsageError> ContrastRequest(const Options& options) {
     if (options.positional.size() != 2) {
-        return UsageError{"--contrast needs exactly two colours (see --help)"};
+        return UsageError{"--contrast needs exactly two colors (see --help)"};
     }
     Request request;
     request.mode = Request::Mode::Contrast;
     RgbTriple* slots[] = {&request.colour, &request.secondColour};
     for (int i = 0; i < 2; ++i) {
-        const auto colour = ParseColour(options.positional[i]);
-        if (!colour) {
-            return UsageError{NotAColourMessage(options.positional[i])};
+        if (auto error = ReadColour(options.positional[i], *slots[i], request)) {
+            return *error;
         }
-        *slots[i] = *colour;
     }
     return request;
 }
@@ -160,27 +173,24 @@ std::variant<Request, UsageError> ColourRequest(const Options& options) {
         return UsageError{"--format and --all cannot be combined"};
     }
     if (options.format) {
-        const auto index = WholeNumber(*options.format, NotationCount - 1);
-        if (!index) {
-            return UsageError{"--format needs a notation number 0-" +
-                              std::to_string(NotationCount - 1) + ", not " +
+        const auto notation = CodeNotationNamed(*options.format);
+        if (!notation) {
+            return UsageError{"--format needs a notation: " + CodeNotationChoices() + ", not " +
                               Quoted(*options.format)};
         }
-        request.format = static_cast<int>(*index);
+        request.format = *notation;
     }
     const auto& positional = options.positional;
     if (positional.empty()) {
-        return UsageError{"no colour given (see --help)"};
+        return UsageError{"no color given (see --help)"};
     }
     if (positional.size() > 1) {
-        return UsageError{"one colour only, but " + Quoted(positional[1]) + " follows " +
+        return UsageError{"one color only, but " + Quoted(positional[1]) + " follows " +
                           Quoted(positional[0])};
     }
-    const auto colour = ParseColour(positional.front());
-    if (!colour) {
-        return UsageError{NotAColourMessage(positional.front())};
+    if (auto error = ReadColour(positional.front(), request.colour, request)) {
+        return *error;
     }
-    request.colour = *colour;
     request.mode = options.all ? Request::Mode::All : Request::Mode::Code;
     return request;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/pallet_export.h"
+#include "colour/code_notation.h"
 #include "colour/colour.h"
 
 #include <string>
@@ -22,9 +23,11 @@ struct Request {
         Contrast,  // the contrast of two colours
     };
     Mode mode = Mode::Code;
-    int format = 0; // notation index for Mode::Code
+    CodeNotation format = 0; // Mode::Code
     RgbTriple colour;
     RgbTriple secondColour; // Mode::Contrast
+    // Lines for standard error about the colours given (one brought into sRGB).
+    std::vector<std::string> notes;
     std::string palettePath;
     ExportFormat exportFormat = ExportFormat::Gpl;
     std::string gplPath;    // Mode::ImportGpl: the file read

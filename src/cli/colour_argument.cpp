@@ -1,6 +1,7 @@
 #include "cli/colour_argument.h"
 
-#include "colour/hex_digits.h"
+#include "colour/css_notations.h"
+#include "colour/css_reader.h"
 
 #include <cstdio>
 
@@ -10,6 +11,10 @@ namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 std::string_view Trim(std::string_view text) {
@@ -38,23 +43,6 @@ std::optional<RgbTriple> ParseChannels(std::string_view text) {
         text = i < 2 ? text.substr(comma + 1) : std::string_view();
     }
     return colour;
-}
-
-std::optional<RgbTriple> ParseHtml(std::string_view digits) {
-    if (digits.size() != 6) {
-        return std::nullopt;
-    }
-    int values[3];
-    for (int i = 0; i < 3; ++i) {
-        const int high = detail::HexDigitValue(digits[2 * i]);
-        const int low = detail::HexDigitValue(digits[2 * i + 1]);
-        if (high < 0 || low < 0) {
-            return std::nullopt;
-        }
-        values[i] = 16 * high + low;
-    }
-    return RgbTriple{static_cast<std::int16_t>(values[0]), static_cast<std::int16_t>(values[1]),
-                     static_cast<std::int16_t>(values[2])};
 }
 
 std::optional<RgbTriple> ParsePacked(std::string_view text) {
@@ -105,28 +93,35 @@ std::string Quoted(std::string_view text) {
     return "'" + Printable(text) + "'";
 }
 
-std::optional<RgbTriple> ParseColour(std::string_view text) {
-    if (!text.empty() && text.front() == '#') {
-        return ParseHtml(text.substr(1));
+std::variant<ColourArgument, std::string> ReadColourArgument(std::string_view text) {
+    const std::string_view start = Trim(text);
+    if (!start.empty() && (start.front() == '#' || IsLetter(start.front()))) {
+        auto reading = ReadCssColour(text);
+        if (const auto* error = std::get_if<CssColourError>(&reading)) {
+            return Quoted(text) + (error->translucent ? " is not opaque: " : " is not a color: ") +
+                   Printable(error->reason);
+        }
+        const auto& css = std::get<CssColourReading>(reading);
+        return ColourArgument{css.colour, css.gamutMapped};
     }
-    if (text.find(',') != std::string_view::npos) {
-        return ParseChannels(text);
+    const bool channels = text.find(',') != std::string_view::npos;
+    if (const auto colour = channels ? ParseChannels(text) : ParsePacked(text)) {
+        return ColourArgument{*colour, false};
     }
-    return ParsePacked(text);
-}
-
-std::string NotAColourMessage(std::string_view text) {
     std::string why;
-    if (text.find(',') != std::string_view::npos) {
+    if (channels) {
         why = "R,G,B needs three whole numbers 0-255";
-    } else if (!text.empty() && text.front() == '#') {
-        why = "#RRGGBB needs six hexadecimal digits";
     } else if (!text.empty() && (IsDigit(text.front()) || text.front() == '-')) {
         why = "a packed value must be a whole number 0-16777215";
     } else {
-        why = "use R,G,B (0-255 each), #RRGGBB or a packed value 0-16777215";
+        why = "use R,G,B (0-255 each), a packed value 0-16777215 or a CSS color";
     }
-    return Quoted(text) + " is not a colour: " + why;
+    return Quoted(text) + " is not a color: " + why;
+}
+
+std::string GamutMappedNote(std::string_view text, const RgbTriple& shown) {
+    return Quoted(text) + " lies outside sRGB; it was brought inside by reducing its chroma, to " +
+           CssCode(CssNotation::Hex, shown);
 }
 
 } // namespace korvell::cli

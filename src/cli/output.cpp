@@ -1,14 +1,14 @@
 #include "cli/output.h"
 
+#include "colour/css_notations.h"
 #include "colour/notations.h"
 
 #include <cstdio>
 
 namespace korvell::cli {
 
-std::string CodeLine(const RgbTriple& colour, int index) {
-    const auto sources = SourcesForColour(colour.red, colour.green, colour.blue);
-    return BuildNotation(index, sources).value_or(std::string()) + '\n';
+std::string CodeLine(const RgbTriple& colour, const CodeNotation& notation) {
+    return ColourCode(notation, colour) + '\n';
 }
 
 std::string AllCodeLines(const RgbTriple& colour) {
@@ -20,6 +20,14 @@ std::string AllCodeLines(const RgbTriple& colour) {
         text += NotationListText(index);
         text += '\t';
         text += BuildNotation(index, sources).value_or(std::string());
+        text += '\n';
+    }
+    for (CssNotation notation : kCssNotations) {
+        text += CssNotationName(notation);
+        text += '\t';
+        text += CssNotationCaption(notation);
+        text += '\t';
+        text += CssCode(notation, colour);
         text += '\n';
     }
     return text;

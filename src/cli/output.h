@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colour/code_notation.h"
 #include "colour/colour.h"
 #include "palette/pallet_record.h"
 
@@ -7,11 +8,12 @@
 
 namespace korvell::cli {
 
-// The code value of notation `index` (0-12) as the main window shows it after a refresh, with
-// a line feed.
-std::string CodeLine(const RgbTriple& colour, int index);
+// The code of the colour in the notation, the thirteen as the main window shows them after a
+// refresh, with a line feed.
+std::string CodeLine(const RgbTriple& colour, const CodeNotation& notation);
 
-// Thirteen lines "index<TAB>list text<TAB>code value".
+// A line "index<TAB>list text<TAB>code value" for each of the thirteen, then
+// "name<TAB>caption<TAB>code" for each CSS notation: the first field is what --format takes.
 std::string AllCodeLines(const RgbTriple& colour);
 
 // An entry as the HTML notation writes it; a value outside 0-16777215 (a system colour

@@ -80,7 +80,7 @@ int RunImportGpl(const std::string& gplPath, const std::string& outputPath) {
     const auto& gpl = std::get<GplColours>(read);
     if (gpl.total > PalletRecord::EntryCount) {
         PrintNote(Printable(gplPath) + " holds " + std::to_string(gpl.total) +
-                  " colours; only the first " + std::to_string(PalletRecord::EntryCount) +
+                  " colors; only the first " + std::to_string(PalletRecord::EntryCount) +
                   " are taken");
     }
 

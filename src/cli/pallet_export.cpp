@@ -116,7 +116,7 @@ ExportResult ExportPallet(const PalletRecord& record, ExportFormat format, std::
             char value[16];
             std::snprintf(value, sizeof value, "0x%08X", static_cast<unsigned>(entry));
             result.notes.push_back(CellName(p) + " holds " + value +
-                                   ", not a plain colour; written as " + HtmlCode(colour));
+                                   ", not a plain color; written as " + HtmlCode(colour));
         }
         result.text += Line(format, colour, p);
     }

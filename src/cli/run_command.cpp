@@ -16,6 +16,9 @@ int RunKorvellCode(const std::vector<std::string>& arguments) {
         return kExitUsage;
     }
     const auto& request = std::get<Request>(parsed);
+    for (const std::string& note : request.notes) {
+        PrintNote(note);
+    }
     using Mode = Request::Mode;
     switch (request.mode) {
     case Mode::Help:

@@ -6,10 +6,20 @@ class QWidget;
 
 namespace korvell {
 
-// A fixed single border with a close box and neither maximise nor minimise box.
+// A fixed single border with a caption and a close box, and no other caption button.
 inline constexpr Qt::WindowFlags kFixedWindowFlags =
     Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
     Qt::WindowCloseButtonHint;
+
+// The caption buttons of each kind of window, all on the fixed border; none has a maximise box.
+// The main window and the palette editor have no minimise box either; Colorpedia and the shade
+// windows, reference pages kept open beside the main window, have one.
+inline constexpr Qt::WindowFlags kMainWindowFlags = kFixedWindowFlags;
+inline constexpr Qt::WindowFlags kPalletEditorFlags = kFixedWindowFlags;
+inline constexpr Qt::WindowFlags kColorpediaFlags =
+    kFixedWindowFlags | Qt::WindowMinimizeButtonHint;
+inline constexpr Qt::WindowFlags kShadeWindowFlags =
+    kFixedWindowFlags | Qt::WindowMinimizeButtonHint;
 
 // Moves a window so that its client area is centred on the available area of its screen: the
 // frame the window manager adds (caption bar and borders) is left out of the reckoning, as it is

@@ -68,7 +68,7 @@ TEST(ContrastTest, BadColourIsNamed) {
     const CliRun run = RunCli({"--contrast", "#FFFFFF", "#GG0000"});
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
-    EXPECT_THAT(run.err, testing::HasSubstr("'#GG0000' is not a colour"));
+    EXPECT_THAT(run.err, testing::HasSubstr("'#GG0000' is not a color"));
 }
 
 } // namespace

@@ -82,7 +82,7 @@ TEST(GplImportTest, MoreThan45ColoursKeepsTheFirstWithANote) {
     const CliRun run = RunCli({"--import-gpl", Fixture("rgb_cube.gpl"), out});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.err, "korvell-code: note: " + Fixture("rgb_cube.gpl") +
-                           " holds 64 colours; only the first 45 are taken\n");
+                           " holds 64 colors; only the first 45 are taken\n");
     // The fixture is the 4-level RGB cube, blue fastest.
     const std::uint32_t levels[] = {0, 85, 170, 255};
     std::vector<std::uint32_t> colours;

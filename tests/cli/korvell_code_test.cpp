@@ -1,3 +1,4 @@
+#include "css_fixture.h"
 #include "notation_captions.h"
 #include "pallet_bytes.h"
 #include "run_cli.h"
@@ -24,10 +25,21 @@ using test::RunCli;
 using testing::HasSubstr;
 using testing::StartsWith;
 
-std::string AllLines(const std::vector<std::string>& values) {
+std::string Quoted(const std::string& text) {
+    return "'" + text + "'";
+}
+
+// The thirteen lines, then a line for each CSS notation.
+std::string AllLines(const std::vector<std::string>& values, const std::vector<std::string>& css) {
     std::string text;
     for (std::size_t i = 0; i < values.size(); ++i) {
         text += std::to_string(i) + "\t" + test::kNotationCaptions.at(i) + "\t" + values[i] + "\n";
+    }
+    const char* const names[] = {"hex", "rgb", "hsl", "hwb", "lab", "lch", "oklab", "oklch"};
+    const char* const captions[] = {"CSS hex",   "CSS rgb()", "CSS hsl()",   "CSS hwb()",
+                                    "CSS lab()", "CSS lch()", "CSS oklab()", "CSS oklch()"};
+    for (std::size_t i = 0; i < css.size(); ++i) {
+        text += std::string(names[i]) + "\t" + captions[i] + "\t" + css[i] + "\n";
     }
     return text;
 }
@@ -42,20 +54,28 @@ TEST(KorvellCodeTest, AllNotationsOfOrangeBlackAndWhite) {
     const struct {
         const char* colour;
         std::vector<std::string> values;
+        std::vector<std::string> css;
     } cases[] = {
         {"255,128,0",
          {"255-128-0", "20-240-120", "FF,80,0", "#FF8000", "0-127-255-0", "33023", "0xFF08",
-          "FF0800", "#FF8000", "$000080FF", "0x000080FF", "Hex={FF,80,0}", "&H0080FF&"}},
+          "FF0800", "#FF8000", "$000080FF", "0x000080FF", "Hex={FF,80,0}", "&H0080FF&"},
+         {"#ff8000", "rgb(255 128 0)", "hsl(30.1 100% 50%)", "hwb(30.1 0% 0%)",
+          "lab(67.82 45.49 74.84)", "lch(67.82 87.58 58.71)", "oklab(73.19% 0.11186 0.14836)",
+          "oklch(73.19% 0.1858 52.98)"}},
         {"0,0,0",
          {"0-0-0", "0-0-0", "0,0,0", "#000000", "0-0-0-255", "0", "0x0", "000000", "#000000",
-          "$00000000", "0x00000000", "Hex={0,0,0}", "&H000000&"}},
+          "$00000000", "0x00000000", "Hex={0,0,0}", "&H000000&"},
+         {"#000000", "rgb(0 0 0)", "hsl(0 0% 0%)", "hwb(0 0% 100%)", "lab(0 0 0)", "lch(0 0 0)",
+          "oklab(0% 0 0)", "oklch(0% 0 0)"}},
         {"255,255,255",
          {"255-255-255", "0-0-240", "FF,FF,FF", "#FFFFFF", "0-0-0-0", "16777215", "0xFFFFFF",
-          "FFFFFF", "#FFFFFF", "$00FFFFFF", "0x00FFFFFF", "Hex={FF,FF,FF}", "&HFFFFFF&"}},
+          "FFFFFF", "#FFFFFF", "$00FFFFFF", "0x00FFFFFF", "Hex={FF,FF,FF}", "&HFFFFFF&"},
+         {"#ffffff", "rgb(255 255 255)", "hsl(0 0% 100%)", "hwb(0 100% 0%)", "lab(100 0 0)",
+          "lch(100 0 0)", "oklab(100% 0 0)", "oklch(100% 0 0)"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.colour);
-        ExpectSuccess(RunCli({"--all", c.colour}), AllLines(c.values));
+        ExpectSuccess(RunCli({"--all", c.colour}), AllLines(c.values, c.css));
     }
 }
 
@@ -85,6 +105,17 @@ TEST(KorvellCodeTest, OneNotationOfAColourInEveryForm) {
         {{"--format", "0", "007,08,9"}, "7-8-9\n"},
         {{"--format", "4", "--", "0,0,0"}, "0-0-0-255\n"},
         {{"--format", "10", "255,128,0"}, "0x000080FF\n"}, // no trailing blank in the value
+        // The CSS notations by name, in any case, and CSS colours as COLOR.
+        {{"--format", "oklch", "200,100,50"}, "oklch(61.38% 0.14226 45.08)\n"},
+        {{"--format=OKLCH", "200,100,50"}, "oklch(61.38% 0.14226 45.08)\n"},
+        {{"--format", "Hex", "200,100,50"}, "#c86432\n"},
+        {{"--format", "hsl", "rgb(200 100 50)"}, "hsl(20 60% 49%)\n"},
+        {{"--format", "3", "oklch(61.38% 0.14226 45.08)"}, "#C86432\n"},
+        {{"--format", "0", "#f80"}, "255-136-0\n"},
+        {{"--format", "0", "RebeccaPurple"}, "102-51-153\n"},
+        {{"--format", "0", "rgb(255,128,0)"}, "255-128-0\n"},
+        {{"--format", "0", "hsl(30.1, 100%, 50%)"}, "255-128-0\n"},
+        {{"--format", "rgb", " lab(67.82 45.49 74.84) "}, "rgb(255 128 0)\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.arguments));
@@ -104,6 +135,9 @@ TEST(KorvellCodeTest, HelpGoesToStandardOutput) {
             EXPECT_THAT(run.out, HasSubstr(option));
         }
         EXPECT_THAT(run.out, HasSubstr("12  Microsoft Visual Basic\n"));
+        EXPECT_THAT(run.out, HasSubstr("  hex  CSS hex\n"));
+        EXPECT_THAT(run.out, HasSubstr("oklch  CSS oklch()\n"));
+        EXPECT_THAT(run.out, HasSubstr("rebeccapurple"));
         EXPECT_EQ(run.err, "");
     }
 }
@@ -126,10 +160,13 @@ TEST(KorvellCodeTest, BadArgumentsGiveOneLineAndStatusTwo) {
         {"99999999999999999999999"},
         {"-1"},
         {"0x10"},
-        {"orange"},
+        {"oranje"},
+        {"orange,"},
         {"bad\ncolour"},
         {"0", "1"},
         {"--format", "13", "0"},
+        {"--format", "okl", "0"},
+        {"--format", "rgba", "0"},
         {"--format", "-1", "0"},
         {"--format", "x", "0"},
         {"--format", "", "0"},
@@ -179,6 +216,48 @@ TEST(KorvellCodeTest, BadArgumentsGiveOneLineAndStatusTwo) {
     }
 }
 
+// Every CSS colour text of the reference fixture as COLOR: the colour the reference reads, and a
+// note on standard error exactly when it lay outside sRGB (more than half an 8-bit step).
+TEST(KorvellCodeTest, ReadsCssColoursAsTheReferenceDoes) {
+    for (const auto& line : test::CssFixture("read")) {
+        const std::string& text = line.fields[0];
+        SCOPED_TRACE(text);
+        const CliRun run = RunCli({"--format", "hex", text});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out, "#" + line.fields[1] + "\n");
+        if (std::stod(line.fields[2]) * 255 > 0.5) {
+            EXPECT_EQ(run.err, "korvell-code: note: " + Quoted(text) +
+                                   " lies outside sRGB; it was brought inside by reducing its "
+                                   "chroma, to #" +
+                                   line.fields[1] + "\n");
+        } else {
+            EXPECT_EQ(run.err, "");
+        }
+    }
+}
+
+// A colour with an alpha other than 1, or a text that is no colour, is a usage error: one line
+// naming the text, status 2, nothing on standard output.
+TEST(KorvellCodeTest, RefusesTranslucentAndMalformedCssColours) {
+    for (const char* kind : {"alpha", "bad"}) {
+        for (const auto& line : test::CssFixture(kind)) {
+            const std::string& text = line.fields[0];
+            SCOPED_TRACE(text);
+            for (const std::vector<std::string>& arguments :
+                 {std::vector<std::string>{"--format", "oklch", text},
+                  std::vector<std::string>{"--contrast", "white", text}}) {
+                const CliRun run = RunCli(arguments);
+                EXPECT_EQ(run.status, 2);
+                EXPECT_EQ(run.out, "");
+                const std::string why =
+                    std::string(kind) == "alpha" ? " is not opaque: " : " is not a color: ";
+                EXPECT_THAT(run.err, StartsWith("korvell-code: " + Quoted(text) + why));
+                EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << "one line: " << run.err;
+            }
+        }
+    }
+}
+
 // The version comes from the project's declaration, so the two cannot drift apart.
 TEST(KorvellCodeTest, VersionIsTheProjectVersion) {
     std::ifstream file(std::string(test::kDataDir) + "/../../CMakeLists.txt");
@@ -193,8 +272,9 @@ TEST(KorvellCodeTest, VersionIsTheProjectVersion) {
 
 TEST(KorvellCodeTest, BadColourMessageNamesTheArgument) {
     const CliRun run = RunCli({"300,0,0"});
-    EXPECT_THAT(run.err, HasSubstr("'300,0,0' is not a colour"));
-    EXPECT_THAT(RunCli({"--format", "13", "0"}).err, HasSubstr("0-12"));
+    EXPECT_THAT(run.err, HasSubstr("'300,0,0' is not a color"));
+    EXPECT_THAT(RunCli({"--format", "13", "0"}).err,
+                HasSubstr("0-12, hex, rgb, hsl, hwb, lab, lch, oklab or oklch, not '13'"));
 }
 
 // ---- palette files ----

@@ -133,7 +133,7 @@ TEST_F(PalletExportTest, EntryThatIsNotAPlainColourIsWrittenAsItsLowBytesWithANo
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(Lines(run.out).at(8), "#050000");
     EXPECT_EQ(run.err, "korvell-code: note: Row 1, Column 9 (hidden) holds 0x80000005, not a "
-                       "plain colour; written as #050000\n");
+                       "plain color; written as #050000\n");
 }
 
 TEST(PalletExportNameTest, NameComesFromTheFileName) {

@@ -2,7 +2,7 @@
 // of two monitors with mixed scale factors, the pointer and the keys from xdotool, the code read
 // from its standard output and from the clipboard after the program has ended.
 
-#include "colour/notations.h"
+#include "colour/code_notation.h"
 #include "test_paths.h"
 #include "two_monitor_desktop.h"
 
@@ -28,9 +28,10 @@ QString Program() {
     return QString::fromLatin1(kProgramDir) + QStringLiteral("/korvell-color-picker");
 }
 
-std::string CodeOf(QRgb pixel, int notation = 3) {
-    return BuildNotation(notation, SourcesForColour(qRed(pixel), qGreen(pixel), qBlue(pixel)))
-        .value_or(std::string());
+std::string CodeOf(QRgb pixel, CodeNotation notation = 3) {
+    return ColourCode(notation, RgbTriple{static_cast<std::int16_t>(qRed(pixel)),
+                                          static_cast<std::int16_t>(qGreen(pixel)),
+                                          static_cast<std::int16_t>(qBlue(pixel))});
 }
 
 struct PickerRun {
@@ -183,6 +184,19 @@ TEST_F(PickMode, ArrowKeysAndEnterPickInTheChosenNotation) {
     TakeClipboard(QStringLiteral("something else"));
 }
 
+// A CSS notation is named as korvell-code names it: the code printed and copied is in it.
+TEST_F(PickMode, ACssNotationByName) {
+    ASSERT_TRUE(MovePointer({300, 200}));
+    ASSERT_TRUE(StartPicker({"--format", "oklch"}));
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
+    const PickerRun run = Finish();
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string code = CodeOf(DesktopPixel(300, 200), CssNotation::Oklch);
+    EXPECT_EQ(run.out, code + '\n');
+    EXPECT_EQ(Clipboard(), code);
+    TakeClipboard(QStringLiteral("something else"));
+}
+
 // Escape and a right click cancel: nothing printed, the clipboard as it was, exit status 1.
 // --no-copy prints and leaves the clipboard alone.
 TEST_F(PickMode, CancelAndNoCopyLeaveTheClipboardAlone) {
@@ -206,8 +220,8 @@ TEST_F(PickMode, CancelAndNoCopyLeaveTheClipboardAlone) {
     EXPECT_EQ(Clipboard(), "before");
 }
 
-// A copy of the program without the keeper beside it still prints the code, and says that the
-// clipboard is not kept once it has ended.
+// A copy of the program without the keeper beside it still prints the code, says that the
+// clipboard is not kept once it has ended, and ends with the status of a code not copied.
 TEST_F(PickMode, WithoutItsKeeperThePickSaysTheClipboardIsNotKept) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -220,7 +234,7 @@ TEST_F(PickMode, WithoutItsKeeperThePickSaysTheClipboardIsNotKept) {
     ASSERT_TRUE(StartPicker({}, "", alone));
     ASSERT_TRUE(Xdotool({"key", "Return"}));
     const PickerRun run = Finish();
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.exitCode, 3) << run.err;
     EXPECT_EQ(run.out, CodeOf(DesktopPixel(700, 300)) + '\n');
     EXPECT_NE(run.err.find("the clipboard keeper did not start"), std::string::npos) << run.err;
 }
@@ -246,6 +260,7 @@ public:
         xcb_flush(m_connection);
     }
     ~OneColourWindow() { xcb_disconnect(m_connection); }
+    xcb_window_t Id() const { return m_window; }
     OneColourWindow(const OneColourWindow&) = delete;
     OneColourWindow& operator=(const OneColourWindow&) = delete;
 
@@ -354,9 +369,228 @@ TEST_F(PickMode, UnderAWindowManagerAndACompositorThePickIsWhatTheScreenShowed) 
     }
 }
 
+// Whether another client holds the keyboard (or the pointer) of the X server `display`: a grab of
+// our own is refused as already taken. One that is granted is given back at once.
+bool HeldByAnotherClient(const QString& display, bool keyboard) {
+    xcb_connection_t* connection = xcb_connect(qPrintable(display), nullptr);
+    bool held = false;
+    if (xcb_connection_has_error(connection) == 0) {
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+        std::uint8_t status = XCB_GRAB_STATUS_SUCCESS;
+        if (keyboard) {
+            xcb_grab_keyboard_reply_t* reply =
+                xcb_grab_keyboard_reply(connection,
+                                        xcb_grab_keyboard(connection, 0, root, XCB_CURRENT_TIME,
+                                                          XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+                                        nullptr);
+            status = reply != nullptr ? reply->status : std::uint8_t{XCB_GRAB_STATUS_INVALID_TIME};
+            std::free(reply);
+            xcb_ungrab_keyboard(connection, XCB_CURRENT_TIME);
+        } else {
+            xcb_grab_pointer_reply_t* reply = xcb_grab_pointer_reply(
+                connection,
+                xcb_grab_pointer(connection, 0, root, 0, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC,
+                                 XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                nullptr);
+            status = reply != nullptr ? reply->status : std::uint8_t{XCB_GRAB_STATUS_INVALID_TIME};
+            std::free(reply);
+            xcb_ungrab_pointer(connection, XCB_CURRENT_TIME);
+        }
+        xcb_flush(connection);
+        held = status == XCB_GRAB_STATUS_ALREADY_GRABBED;
+    }
+    xcb_disconnect(connection);
+    return held;
+}
+
+// The pick takes the keyboard and the pointer for its life: with the focus given to another
+// program's window after the pick is up (a notification, a window manager that prevents focus
+// stealing), its keys still reach the pick, and every way out ends it with its status and gives
+// them back.
+TEST_F(PickMode, KeysReachThePickWhenAnotherWindowHasTheFocus) {
+    const OneColourWindow other(s_desktop->Display(), QSize(300, 200), qRgb(10, 200, 30));
+    QProcess openbox;
+    openbox.setProcessEnvironment(s_desktop->Environment());
+    openbox.start(QStringLiteral("openbox"), QStringList());
+    ASSERT_TRUE(WaitFor([&] { return SelectionOwned(s_desktop->Display(), "WM_S0"); }, 10000));
+    ASSERT_TRUE(WaitFor([&] { return !other.Place().isEmpty(); }, 10000));
+    const QString otherId = QString::number(other.Id());
+
+    const QPoint start(900, 600);
+    const struct {
+        QStringList input;
+        int status;
+        std::string out;
+    } waysOut[] = {
+        {{"key", "Escape"}, 1, ""},
+        {{"key", "Return"}, 0, CodeOf(DesktopPixel(start.x(), start.y())) + '\n'},
+        {{"key", "Right", "Right", "Return"},
+         0,
+         CodeOf(DesktopPixel(start.x() + 2, start.y())) + '\n'},
+        {{"click", "3"}, 1, ""},
+        {{"click", "1"}, 0, CodeOf(DesktopPixel(start.x(), start.y())) + '\n'},
+    };
+    for (const auto& way : waysOut) {
+        SCOPED_TRACE(way.input.join(' ').toStdString());
+        ASSERT_TRUE(MovePointer(start));
+        ASSERT_TRUE(StartPicker({"--no-copy"}));
+        EXPECT_TRUE(WaitFor(
+            [&] {
+                return HeldByAnotherClient(s_desktop->Display(), true) &&
+                       HeldByAnotherClient(s_desktop->Display(), false);
+            },
+            5000))
+            << "the pick does not hold the keyboard and the pointer";
+        ASSERT_TRUE(Xdotool({"windowfocus", "--sync", otherId}));
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                QByteArray focused;
+                s_desktop->RunOnDisplay("xdotool", {"getwindowfocus"}, &focused);
+                return focused.trimmed() == otherId.toLatin1();
+            },
+            5000));
+        ASSERT_TRUE(Xdotool(way.input));
+        const PickerRun run = Finish();
+        EXPECT_EQ(run.exitCode, way.status) << run.err;
+        EXPECT_EQ(run.out, way.out);
+        EXPECT_FALSE(HeldByAnotherClient(s_desktop->Display(), true));
+        EXPECT_FALSE(HeldByAnotherClient(s_desktop->Display(), false));
+    }
+    openbox.terminate();
+    openbox.waitForFinished(5000);
+}
+
+// The picked code pastes as every text type the clipboard keeper offers, as programs that ask
+// for one or another get it: a terminal asks for UTF8_STRING, an older one for STRING, a browser
+// for text/plain.
+TEST_F(PickMode, ThePickedCodePastesAsEveryTextTypeTheKeeperOffers) {
+    ASSERT_TRUE(MovePointer({321, 654}));
+    ASSERT_TRUE(StartPicker({"--format", "0"}));
+    ASSERT_TRUE(Xdotool({"key", "Return"}));
+    const PickerRun run = Finish();
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string code = CodeOf(DesktopPixel(321, 654), 0);
+    ASSERT_TRUE(WaitFor([] { return OnlyTheKeeperIsLeft(); }, 3000));
+    QByteArray targets;
+    s_desktop->RunOnDisplay("xclip", {"-o", "-selection", "clipboard", "-t", "TARGETS"}, &targets);
+    for (const char* type :
+         {"UTF8_STRING", "text/plain;charset=utf-8", "text/plain", "TEXT", "STRING"}) {
+        SCOPED_TRACE(type);
+        EXPECT_TRUE(targets.split('\n').contains(QByteArray(type))) << targets.toStdString();
+        QByteArray pasted;
+        s_desktop->RunOnDisplay(
+            "xclip", {"-o", "-selection", "clipboard", "-t", QLatin1String(type)}, &pasted);
+        EXPECT_EQ(pasted.toStdString(), code);
+    }
+    TakeClipboard(QStringLiteral("something else"));
+}
+
+// Where the screen cannot be read (here: the desktop portal asked for, with no session bus to
+// reach it), the pick says so in one line and ends with status 2, the clipboard as it was.
+TEST_F(PickMode, AScreenThatCannotBeReadEndsWithStatusTwo) {
+    TakeClipboard(QStringLiteral("before"));
+    QProcessEnvironment environment = s_desktop->Environment();
+    environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                       QStringLiteral("unix:path=/nonexistent/korvell-bus"));
+    QProcess picker;
+    picker.setProcessEnvironment(environment);
+    picker.start(Program(), {"--pick", "--screen-source", "portal"});
+    ASSERT_TRUE(picker.waitForFinished(20000));
+    EXPECT_EQ(picker.exitCode(), 2);
+    EXPECT_TRUE(picker.readAllStandardOutput().isEmpty());
+    EXPECT_TRUE(picker.readAllStandardError().contains("The screen cannot be read"));
+    EXPECT_EQ(Clipboard(), "before");
+}
+
+// The magnifier shows beside the pointer on whichever monitor the pointer is, the one away from
+// the desktop's origin included, at each scale factor.
+TEST_F(PickMode, TheMagnifierShowsBesideThePointerOnEveryMonitor) {
+    // What the screen shows at a point, read from the root window (which shows every window).
+    const auto shownAt = [](QPoint point) {
+        xcb_connection_t* connection = xcb_connect(qPrintable(s_desktop->Display()), nullptr);
+        QRgb shown = 0;
+        if (xcb_connection_has_error(connection) == 0) {
+            const xcb_window_t root =
+                xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+            xcb_get_image_reply_t* image =
+                xcb_get_image_reply(connection,
+                                    xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root,
+                                                  static_cast<std::int16_t>(point.x()),
+                                                  static_cast<std::int16_t>(point.y()), 1, 1, ~0u),
+                                    nullptr);
+            if (image != nullptr && xcb_get_image_data_length(image) >= 4) {
+                const std::uint8_t* bytes = xcb_get_image_data(image);
+                shown = qRgb(bytes[2], bytes[1], bytes[0]);
+            }
+            std::free(image);
+        }
+        xcb_disconnect(connection);
+        return shown;
+    };
+    for (const char* factors : {"LEFT=1;RIGHT=1", "LEFT=1;RIGHT=2", "LEFT=2;RIGHT=1"}) {
+        for (const QPoint pointer : {QPoint(400, 300), QPoint(kBoundary + 400, 300)}) {
+            SCOPED_TRACE(QStringLiteral("%1, pointer at %2,%3")
+                             .arg(QLatin1String(factors))
+                             .arg(pointer.x())
+                             .arg(pointer.y())
+                             .toStdString());
+            ASSERT_TRUE(MovePointer(pointer));
+            ASSERT_TRUE(StartPicker({"--no-copy"}, factors));
+            ASSERT_TRUE(MovePointer(pointer + QPoint(1, 0)));
+            ASSERT_TRUE(MovePointer(pointer));
+            // Below and right of the pointer, well inside the magnifier's square at any scale.
+            const QPoint inside = pointer + QPoint(60, 60);
+            EXPECT_TRUE(WaitFor(
+                [&] { return shownAt(inside) != DesktopPixel(inside.x(), inside.y()); }, 5000))
+                << "no magnifier beside the pointer";
+            ASSERT_TRUE(Xdotool({"key", "Escape"}));
+            EXPECT_EQ(Finish().exitCode, 1);
+        }
+    }
+}
+
+// Qt's own options go with --pick: -display names the display for the whole pick (what it
+// shows, what it reads and where the clipboard is kept) whatever DISPLAY says, and -platform
+// is Qt's.
+TEST_F(PickMode, QtsOwnOptionsGoWithThePick) {
+    QProcessEnvironment elsewhere = s_desktop->Environment();
+    elsewhere.insert(QStringLiteral("DISPLAY"), QStringLiteral(":97"));
+    const struct {
+        QStringList arguments;
+        QProcessEnvironment environment;
+    } cases[] = {
+        {{"-display", s_desktop->Display()}, elsewhere},
+        {{"-platform", "xcb", "--format", "0"}, s_desktop->Environment()},
+    };
+    for (const auto& options : cases) {
+        SCOPED_TRACE(options.arguments.join(' ').toStdString());
+        TakeClipboard(QStringLiteral("before"));
+        ASSERT_TRUE(MovePointer({222, 111}));
+        QProcess picker;
+        picker.setProcessEnvironment(options.environment);
+        picker.start(Program(), QStringList{"--pick"} + options.arguments);
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                QByteArray found;
+                s_desktop->RunOnDisplay(
+                    "xdotool", {"search", "--onlyvisible", "--name", "^Pick a Color$"}, &found);
+                return found.count('\n') == 2 || picker.state() == QProcess::NotRunning;
+            },
+            10000));
+        ASSERT_TRUE(Xdotool({"key", "Return"}));
+        ASSERT_TRUE(picker.waitForFinished(10000));
+        const int notation = options.arguments.contains(QStringLiteral("--format")) ? 0 : 3;
+        const std::string code = CodeOf(DesktopPixel(222, 111), notation);
+        EXPECT_EQ(picker.exitCode(), 0) << picker.readAllStandardError().toStdString();
+        EXPECT_EQ(picker.readAllStandardOutput().toStdString(), code + '\n');
+        EXPECT_EQ(Clipboard(), code);
+    }
+    TakeClipboard(QStringLiteral("something else"));
+}
+
 // A wrong --format is a usage error before anything is shown.
 TEST_F(PickMode, AWrongFormatIsAUsageError) {
-    for (const char* format : {"13", "-1", "x"}) {
+    for (const char* format : {"13", "-1", "x", "okl", "rgba"}) {
         SCOPED_TRACE(format);
         QProcess picker;
         picker.setProcessEnvironment(s_desktop->Environment());

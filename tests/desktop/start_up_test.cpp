@@ -3,6 +3,7 @@
 
 #include "desktop_helpers.h"
 #include "test_paths.h"
+#include "window_manager.h"
 
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
@@ -13,7 +14,12 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <map>
+#include <memory>
+#include <optional>
+#include <vector>
 
 namespace korvell::test {
 namespace {
@@ -138,13 +144,6 @@ TEST_F(StartUpTest, TheSplashComesAloneThenTheMainWindowWithTheIcon) {
             << "the main window came during the splash, after " << sinceSplash.elapsed() << " ms";
         QTest::qWait(200);
     }
-    // By now the program has given its icon to the application; the splash still has none.
-    const QString splash = WindowOfSize(windows, kSplash);
-    ASSERT_FALSE(splash.isEmpty());
-    EXPECT_FALSE(Property(splash, QStringLiteral("_NET_WM_ICON"))
-                     .startsWith(QLatin1String("_NET_WM_ICON(CARDINAL)")))
-        << "the splash carries an icon";
-
     const QString main = WaitForWindowOfSize(kMain, 10000);
     ASSERT_FALSE(main.isEmpty());
     EXPECT_FALSE(Shows(VisibleWindows(pid), kSplash))
@@ -153,6 +152,86 @@ TEST_F(StartUpTest, TheSplashComesAloneThenTheMainWindowWithTheIcon) {
     EXPECT_TRUE(icon.startsWith(QLatin1String("_NET_WM_ICON(CARDINAL)")))
         << icon.left(200).toStdString();
     EXPECT_EQ(m_program.state(), QProcess::Running);
+}
+
+// The program under a window manager, started once the manager has the screen.
+class StartUpUnderAWindowManagerTest : public StartUpTest {
+protected:
+    void SetUp() override {
+        if (!Openbox::Installed()) {
+            GTEST_FAIL() << "needs openbox (scripts/deps.sh)";
+        }
+        ASSERT_TRUE(m_x11.Connected());
+        // A window mapped while the manager starts may never be managed: the manager first.
+        m_windowManager = std::make_unique<Openbox>();
+        ASSERT_TRUE(m_windowManager->Ready(m_x11)) << "no window manager came";
+        StartUpTest::SetUp();
+    }
+
+    X11Properties m_x11;
+    std::unique_ptr<Openbox> m_windowManager;
+};
+
+// The splash carries no icon at any time. A window manager may put a default icon of its own on a
+// window that has none (openbox does), so the splash may carry only what a bare window of no
+// program gets from the same manager. Watched from the moment the manager has the splash until it
+// goes: it goes at its timer's first tick, which comes only once the load sequence (where the
+// program gives the application and the main window their icons) is over.
+TEST_F(StartUpUnderAWindowManagerTest, TheSplashNeverCarriesAnIconOfTheProgram) {
+    const BareWindow bare(m_x11);
+    ASSERT_TRUE(WaitUntilManaged(m_x11, bare.Id())) << "the bare window was never managed";
+    const std::optional<std::vector<std::uint32_t>> noIcon =
+        m_x11.Values(bare.Id(), "_NET_WM_ICON");
+
+    const QString splashId = WaitForWindowOfSize(kSplash, 15000);
+    ASSERT_FALSE(splashId.isEmpty()) << "no splash came";
+    const xcb_window_t splash = splashId.toUInt();
+    xcb_connection_t* connection = m_x11.Connection();
+    // Told of every change of its properties and of its going, before reading anything.
+    const std::uint32_t events[] = {XCB_EVENT_MASK_PROPERTY_CHANGE |
+                                    XCB_EVENT_MASK_STRUCTURE_NOTIFY};
+    xcb_change_window_attributes(connection, splash, XCB_CW_EVENT_MASK, events);
+    xcb_flush(connection);
+    ASSERT_TRUE(WaitUntilManaged(m_x11, splash)) << "the splash was never managed";
+
+    const xcb_atom_t iconAtom = m_x11.Atom("_NET_WM_ICON");
+    const auto expectNoIconOfItsOwn = [&](const char* when) {
+        const std::optional<std::vector<std::uint32_t>> icon = m_x11.Values(splash, "_NET_WM_ICON");
+        EXPECT_TRUE(icon == noIcon)
+            << when << ": the splash carries an icon of " << (icon ? icon->size() : 0)
+            << " words, a bare window " << (noIcon ? noIcon->size() : 0);
+    };
+    expectNoIconOfItsOwn("once managed");
+    bool gone = false;
+    WaitFor(
+        [&] {
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+                const int type = event->response_type & 0x7f;
+                if (type == XCB_PROPERTY_NOTIFY) {
+                    const auto* change = reinterpret_cast<xcb_property_notify_event_t*>(event);
+                    if (change->window == splash && change->atom == iconAtom && !gone) {
+                        expectNoIconOfItsOwn("after a change of its icon");
+                    }
+                } else if (type == XCB_UNMAP_NOTIFY) {
+                    gone = gone ||
+                           reinterpret_cast<xcb_unmap_notify_event_t*>(event)->window == splash;
+                } else if (type == XCB_DESTROY_NOTIFY) {
+                    gone = gone ||
+                           reinterpret_cast<xcb_destroy_notify_event_t*>(event)->window == splash;
+                }
+                std::free(event);
+            }
+            return gone;
+        },
+        15000);
+    ASSERT_TRUE(gone) << "the splash never went";
+
+    // By then the program had given the main window its icon.
+    const QString main = WaitForWindowOfSize(kMain, 10000);
+    ASSERT_FALSE(main.isEmpty());
+    const std::optional<std::vector<std::uint32_t>> mainIcon =
+        m_x11.Values(main.toUInt(), "_NET_WM_ICON");
+    EXPECT_TRUE(mainIcon.has_value() && mainIcon != noIcon) << "the main window has no icon";
 }
 
 // The captions the desktop shows are the windows' own, with nothing added to them.

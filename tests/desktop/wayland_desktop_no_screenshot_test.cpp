@@ -16,7 +16,7 @@ namespace korvell::test {
 namespace {
 
 const char* const kCannotReadScreen =
-    "The screen cannot be read on this desktop, so no colour can be taken from it.";
+    "The screen cannot be read on this desktop, so no color can be taken from it.";
 
 // A session per suite with the given portal, and the accessibility bus to read message boxes.
 template <SessionPortal portal> class SessionPerSuite : public ProgramInSessionTest<portal, true> {

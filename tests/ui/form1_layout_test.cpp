@@ -98,7 +98,7 @@ TEST_F(Form1Test, ScratchControlsLieBelowTheClientArea) {
         ASSERT_NE(control, nullptr);
         EXPECT_EQ(control->parentWidget(), form.get()) << name;
         EXPECT_GE(control->y(), 633) << name;
-        // Not hidden: the editable ones still take part in the focus order.
+        // Not hidden, though out of the focus order: they still hold the values the window keeps.
         EXPECT_FALSE(control->isHidden()) << name;
     }
     EXPECT_EQ(Field(QStringLiteral("txtHex(0)"))->maxLength(), 2);

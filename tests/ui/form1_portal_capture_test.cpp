@@ -339,7 +339,7 @@ TEST_F(Form1PortalCaptureTest, CancellingAtAnyPointBringsTheWindowBackUnchanged)
 
 TEST_F(Form1PortalCaptureTest, WithoutAnyWayToReadTheScreenTheWindowSaysSo) {
     const QString expected = QStringLiteral(
-        "The screen cannot be read on this desktop, so no colour can be taken from it.\n"
+        "The screen cannot be read on this desktop, so no color can be taken from it.\n"
         "Load a picture file instead.");
     // A portal that offers neither a screenshot nor a colour picker, or answers nonsense.
     SetBars(7, 8, 9);

@@ -7,6 +7,8 @@
 #include "ui/widgets/link_label.h"
 #include "ui/widgets/picture_surface.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QTest>
 #include <QWidget>
@@ -97,7 +99,7 @@ TEST_F(FrmnewTest, LayoutOfTheWindow) {
         {Find<QGroupBox>("Frame1"), {8, 8, 273, 153}, {}},
         {Grid(), {8, 16, 256, 128}, {}},
         {Marker(), {0, 0, 32, 32}, {}},
-        {Find<LinkLabel>("Label3"), {16, 168, 57, 13}, "Load  Pallet"},
+        {Find<LinkLabel>("Label3"), {12, 168, 60, 13}, "Load  Pallet"},
         {Find<LinkLabel>("Label1"), {72, 168, 143, 13}, "Save Pallet"},
         {Find<LinkLabel>("Label4"), {216, 168, 59, 13}, "Reset Pallet"},
         {Find<PictureSurface>("PicCol"), {24, 326, 32, 32}, {}},
@@ -112,6 +114,53 @@ TEST_F(FrmnewTest, LayoutOfTheWindow) {
     }
     // The swatch lies below the client area.
     EXPECT_FALSE(editor->rect().intersects(Find<PictureSurface>("PicCol")->geometry()));
+}
+
+TEST_F(FrmnewTest, TheWindowHasACloseBoxOnly) {
+    const Qt::WindowFlags flags = editor->windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+// Each caption shows whole in its place, measured with the font the editor draws it in (the
+// face the classic one is mapped to on this machine), and no link reaches into the next one.
+TEST_F(FrmnewTest, EveryCaptionShowsWholeInItsPlace) {
+    struct Caption {
+        QWidget* control;
+        QString text;
+        QFont font;
+        QRect room; // where the caption is drawn, in the control
+    };
+    std::vector<Caption> captions;
+    for (const char* name : {"Label3", "Label1", "Label4"}) {
+        auto* link = Find<LinkLabel>(name);
+        captions.push_back({link, link->text(), link->font(), link->contentsRect()});
+    }
+    // The frame's caption sits on its top line, indented from either side, above the grid.
+    auto* frame = Find<QGroupBox>("Frame1");
+    captions.push_back(
+        {frame, frame->title(), frame->font(), QRect(8, 0, frame->width() - 2 * 8, Grid()->y())});
+
+    for (const Caption& c : captions) {
+        SCOPED_TRACE(c.control->objectName().toStdString() + ": " + c.text.toStdString());
+        const QFontMetrics metrics(c.font);
+        EXPECT_LE(metrics.horizontalAdvance(c.text), c.room.width())
+            << "cut off in " << QFontInfo(c.font).family().toStdString() << " "
+            << QFontInfo(c.font).pixelSize() << " px";
+        EXPECT_LE(metrics.height(), c.room.height()) << "cut at the bottom";
+    }
+
+    const QWidget* links[] = {Find<LinkLabel>("Label3"), Find<LinkLabel>("Label1"),
+                              Find<LinkLabel>("Label4")};
+    for (std::size_t i = 0; i + 1 < std::size(links); ++i) {
+        EXPECT_LE(links[i]->geometry().right(), links[i + 1]->geometry().left() - 1)
+            << links[i]->objectName().toStdString() << " covers the link beside it";
+    }
+    for (const QWidget* link : links) {
+        EXPECT_TRUE(editor->rect().contains(link->geometry())) << link->objectName().toStdString();
+    }
 }
 
 TEST_F(FrmnewTest, LinksAreUnderlinedWithTheHandPointer) {

@@ -1,5 +1,7 @@
 #include "ui/pick/magnifier.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -84,6 +86,33 @@ TEST(Magnifier, CellsShowTheDesktopsPixelsAroundTheCentre) {
         EXPECT_EQ(canvas.pixel(cellMiddle(offset)), desktop.pixel(centre + offset));
     }
     EXPECT_EQ(canvas.pixel(cellMiddle({-3, 0})), qRgb(0, 0, 0)) << "left of the desktop";
+}
+
+// The longest codes of the CSS notations fit under the narrowest magnifier, at a size that can
+// still be read; a short code keeps the font as it is.
+TEST(Magnifier, EveryCodeFitsUnderTheSquare) {
+    Magnifier narrowest;
+    while (narrowest.Step(1)) {
+    }
+    Magnifier widest;
+    QFont base;
+    base.setPixelSize(12);
+    for (const Magnifier* magnifier : {&narrowest, &widest}) {
+        const QRect area = magnifier->CodeArea(QRect(QPoint(0, 0), magnifier->Size()));
+        for (const QString& code :
+             {QStringLiteral("oklab(59.99% -0.12345 -0.12345)"),
+              QStringLiteral("oklch(59.99% 0.12345 359.99)"),
+              QStringLiteral("lab(54.22 -38.22 -46.25)"), QStringLiteral("hwb(359.9 19.6% 21.6%)"),
+              QStringLiteral("Hex={FF,FF,FF}")}) {
+            SCOPED_TRACE(code.toStdString() + " in " + std::to_string(area.width()));
+            const QFont font = Magnifier::CodeFont(base, area, code);
+            const QRect needed = QFontMetrics(font).boundingRect(area, Magnifier::kCodeFlags, code);
+            EXPECT_LE(needed.width(), area.width());
+            EXPECT_LE(needed.height(), area.height());
+            EXPECT_GE(QFontInfo(font).pixelSize(), 8);
+        }
+        EXPECT_EQ(Magnifier::CodeFont(base, area, QStringLiteral("#FF8000")), base);
+    }
 }
 
 } // namespace

@@ -4,8 +4,11 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWindow>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace korvell {
 namespace {
@@ -103,6 +106,108 @@ TEST(PickSessionTest, AClickPicksOnItsReleaseAndARightClickCancels) {
     QTest::mouseRelease(otherWindow, Qt::RightButton, {}, QPoint(40, 50));
     EXPECT_EQ(otherCancelled.count(), 1);
     EXPECT_EQ(cancelled.count(), 0);
+}
+
+// The codes are written in the notation the session was given, one of the thirteen or a CSS one.
+TEST(PickSessionTest, CodesInTheChosenNotation) {
+    FakeScreenSource screen(NumberedDesktop());
+    const QColor colour(200, 100, 50);
+    const struct {
+        CodeNotation notation;
+        const char* code;
+    } cases[] = {
+        {3, "#C86432"},
+        {0, "200-100-50"},
+        {CssNotation::Hex, "#c86432"},
+        {CssNotation::Oklch, "oklch(61.38% 0.14226 45.08)"},
+        {CssNotation::Hsl, "hsl(20 60% 49%)"},
+    };
+    for (const auto& c : cases) {
+        const PickSession session(screen, c.notation);
+        EXPECT_EQ(session.CodeOf(colour).toStdString(), c.code);
+    }
+}
+
+// The outlined cell of the magnifier as the window shows it: the rectangle inside the white
+// outline (the frozen desktop below has no white pixel); nullopt where there is no outline.
+std::optional<QRect> OutlinedCell(const QImage& shown, const QRect& square) {
+    QRect outline;
+    for (int y = square.top(); y <= square.bottom(); ++y) {
+        for (int x = square.left(); x <= square.right(); ++x) {
+            if (shown.pixel(x, y) == qRgb(255, 255, 255)) {
+                outline |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    if (outline.isEmpty()) {
+        return std::nullopt;
+    }
+    return outline.adjusted(1, 1, -1, -1);
+}
+
+// At every enlargement the wheel steps to, the window shows the magnifier drawn anew: its
+// outlined cell is one desktop pixel wide and shows the very pixel a click there picks, and the
+// grid runs along the edges of the cells of that enlargement.
+TEST(PickSessionTest, TheOutlinedCellIsThePixelAClickPicksAtEveryEnlargement) {
+    const QImage desktop = NumberedDesktop();
+    FakeScreenSource screen(desktop);
+    PickSession session(screen, 3);
+    QSignalSpy picked(&session, &PickSession::Picked);
+    session.Start();
+    ASSERT_EQ(session.Overlays().size(), 1u);
+    PickOverlay* overlay = session.Overlays().front();
+    QWindow* window = overlay->windowHandle();
+    const QPoint pointer(301, 207);
+    QTest::mouseMove(window, pointer);
+    QTRY_VERIFY(!overlay->MagnifierRect().isEmpty());
+    const QPoint pixel = overlay->DesktopPixel(pointer);
+
+    const auto wheel = [&](int steps) {
+        QWheelEvent step(QPointF(pointer), QPointF(window->mapToGlobal(pointer)), QPoint(),
+                         QPoint(0, 120 * steps), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                         false);
+        QCoreApplication::sendEvent(window, &step);
+    };
+    // From the smallest enlargement to the largest, one step at a time.
+    for (std::size_t i = 0; i < Magnifier::kCellSizes.size(); ++i) {
+        wheel(-1);
+    }
+    ASSERT_EQ(session.Lens().CellSize(), Magnifier::kCellSizes.front());
+    for (std::size_t level = 0; level < Magnifier::kCellSizes.size(); ++level) {
+        if (level > 0) {
+            wheel(1);
+        }
+        const int cell = session.Lens().CellSize();
+        SCOPED_TRACE(cell);
+        ASSERT_EQ(cell, Magnifier::kCellSizes[level]);
+        const QImage shown = overlay->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect box = overlay->MagnifierRect();
+        const int side = session.Lens().Cells() * cell;
+        const QRect square(box.left() + 1, box.top() + 1, side, side);
+        const std::optional<QRect> outlined = OutlinedCell(shown, square);
+        ASSERT_TRUE(outlined.has_value()) << "no outlined cell";
+        EXPECT_EQ(outlined->size(), QSize(cell, cell)) << "the outline is not around one cell";
+        EXPECT_EQ(shown.pixel(outlined->center() + QPoint(1, 1)), desktop.pixel(pixel))
+            << "the outlined cell is not the pixel a click picks";
+        // A cell clear of the outline, two right and two down: one desktop pixel, with the grid
+        // on its left and top edges and nowhere inside.
+        const QRect next = outlined->translated(2 * cell, 2 * cell);
+        EXPECT_EQ(shown.pixel(next.center() + QPoint(1, 1)), desktop.pixel(pixel + QPoint(2, 2)));
+        if (cell >= 6) {
+            const QRgb inside = shown.pixel(next.left() + 1, next.top() + 1);
+            EXPECT_NE(shown.pixel(next.left(), next.top() + 2), inside) << "no grid on the edge";
+            EXPECT_NE(shown.pixel(next.left() + 2, next.top()), inside) << "no grid on the edge";
+            for (int x = next.left() + 1; x <= next.right(); ++x) {
+                EXPECT_EQ(shown.pixel(x, next.top() + 1), inside) << "a grid line inside, x " << x;
+            }
+        }
+    }
+
+    QTest::mouseMove(window, pointer);
+    QTest::mousePress(window, Qt::LeftButton, {}, pointer);
+    QTest::mouseRelease(window, Qt::LeftButton, {}, pointer);
+    ASSERT_EQ(picked.count(), 1);
+    EXPECT_EQ(picked[0][0].toString(), session.CodeOf(QColor(desktop.pixel(pixel))));
 }
 
 } // namespace

@@ -26,7 +26,7 @@ constexpr PackedColor kLineColour = 0x00404040;
 
 Colorpedia::Colorpedia(SystemColours& systemColours,
                        std::function<void(std::string_view)> showShade, QWidget* parent)
-    : QWidget(parent, kFixedWindowFlags), ui(std::make_unique<Ui_Colorpedia>()),
+    : QWidget(parent, kColorpediaFlags), ui(std::make_unique<Ui_Colorpedia>()),
       m_showShade(std::move(showShade)) {
     setObjectName(QStringLiteral("Colorpedia"));
     ui->setupUi(this);

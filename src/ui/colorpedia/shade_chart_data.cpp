@@ -342,70 +342,70 @@ constexpr ShadeSwatch kWhiteSwatches[] = {
 
 // The paragraphs under the charts.
 constexpr std::string_view kRedInformation =
-    "Red is the colour at the long-wavelength end of visible light, from about 620 to 750 "
+    "Red is the color at the long-wavelength end of visible light, from about 620 to 750 "
     "nanometres, and one of the three additive primaries of screens. Its pigments were among "
     "the first people made, from red ochre, cinnabar, madder root and cochineal insects. "
-    "Source: Korvell Color Picker notes; swatch values from the CSS and X11 named colours and "
+    "Source: Korvell Color Picker notes; swatch values from the CSS and X11 named colors and "
     "the color-name-list collection.";
 constexpr std::string_view kOrangeInformation =
     "Orange lies between red and yellow in the spectrum, at about 585 to 620 nanometres, and "
     "takes its name from the fruit. Its warm, bright shades serve for safety equipment and "
     "signal lamps, while darker ones such as rust and mahogany come near brown. Source: "
-    "Korvell Color Picker notes; swatch values from the CSS and X11 named colours and the "
+    "Korvell Color Picker notes; swatch values from the CSS and X11 named colors and the "
     "color-name-list collection.";
 constexpr std::string_view kYellowInformation =
-    "Yellow is the colour of light at about 570 to 585 nanometres; on a screen it is mixed "
+    "Yellow is the color of light at about 570 to 585 nanometres; on a screen it is mixed "
     "from full red and full green. It is the brightest hue to the eye, which is why it marks "
     "school buses, road signs and warnings. Pale yellows such as cream and lemon chiffon "
     "border on white, and dark ones such as olive and goldenrod on green and brown. Source: "
-    "Korvell Color Picker notes; swatch values from the CSS and X11 named colours and the "
+    "Korvell Color Picker notes; swatch values from the CSS and X11 named colors and the "
     "color-name-list collection.";
 constexpr std::string_view kGreenInformation =
     "Green lies between cyan and yellow in the spectrum, at about 495 to 570 nanometres, "
     "where the eye is most sensitive; it is the second additive primary of screens. "
-    "Chlorophyll makes it the colour of plants, and many of its names come from leaves, gems "
+    "Chlorophyll makes it the color of plants, and many of its names come from leaves, gems "
     "and racing liveries. The last swatch shows one more variation of the family. Source: "
-    "Korvell Color Picker notes; swatch values from the CSS and X11 named colours and the "
+    "Korvell Color Picker notes; swatch values from the CSS and X11 named colors and the "
     "color-name-list collection.";
 constexpr std::string_view kCyanInformation =
-    "Cyan is the colour of light at about 490 to 520 nanometres, between green and blue; on a "
+    "Cyan is the color of light at about 490 to 520 nanometres, between green and blue; on a "
     "screen it is mixed from full green and full blue, and in print it is one of the process "
     "inks of CMYK. Its shades run from pale aquamarine to deep teal. Source: Korvell Color "
-    "Picker notes; swatch values from the CSS and X11 named colours and the color-name-list "
+    "Picker notes; swatch values from the CSS and X11 named colors and the color-name-list "
     "collection.";
 constexpr std::string_view kBlueInformation =
-    "Blue is the colour of light at about 450 to 495 nanometres and the third additive "
+    "Blue is the color of light at about 450 to 495 nanometres and the third additive "
     "primary of screens. The sky and the sea owe it to the scattering and absorption of "
     "light; its pigments, from lapis ultramarine to Prussian and cobalt blue, were long "
     "precious. Source: Korvell Color Picker notes; swatch values from the CSS and X11 named "
-    "colours and the color-name-list collection.";
+    "colors and the color-name-list collection.";
 constexpr std::string_view kVolietInformation =
-    "Violet is the colour at the short-wavelength end of visible light, at about 380 to 450 "
+    "Violet is the color at the short-wavelength end of visible light, at about 380 to 450 "
     "nanometres. Screens cannot show spectral violet and imitate it with blue and some red, "
     "the purples, which were the dye of emperors when Tyrian purple was made from sea snails. "
-    "Source: Korvell Color Picker notes; swatch values from the CSS and X11 named colours and "
+    "Source: Korvell Color Picker notes; swatch values from the CSS and X11 named colors and "
     "the color-name-list collection.";
 constexpr std::string_view kPinkInformation =
     "Pink is a pale or bright tint of red, made by mixing red with white or by adding blue "
     "towards magenta. It takes its name from the flower and ranges from soft cherry blossom "
     "to shocking and hot pinks. Source: Korvell Color Picker notes; swatch values from the "
-    "CSS and X11 named colours and the color-name-list collection.";
+    "CSS and X11 named colors and the color-name-list collection.";
 constexpr std::string_view kBrownInformation =
-    "Brown is not a colour of the spectrum but a dark orange or red seen against brighter "
+    "Brown is not a color of the spectrum but a dark orange or red seen against brighter "
     "surroundings. Earth pigments such as umber, sienna and ochre give its classic shades, "
     "which name woods, leathers and soils. Source: Korvell Color Picker notes; swatch values "
-    "from the CSS and X11 named colours and the color-name-list collection.";
+    "from the CSS and X11 named colors and the color-name-list collection.";
 constexpr std::string_view kGreyInformation =
     "Grey is any shade between black and white in which red, green and blue are nearly equal, "
-    "so that it shows no hue. Many greys carry a trace of another colour, as the taupes and "
+    "so that it shows no hue. Many greys carry a trace of another color, as the taupes and "
     "slate grey do, and they are used for shadows, backgrounds and neutral designs. Source: "
-    "Korvell Color Picker notes; swatch values from the CSS and X11 named colours and the "
+    "Korvell Color Picker notes; swatch values from the CSS and X11 named colors and the "
     "color-name-list collection.";
 constexpr std::string_view kWhiteInformation =
-    "White is the colour of light holding all visible wavelengths in equal measure; on a "
+    "White is the color of light holding all visible wavelengths in equal measure; on a "
     "screen red, green and blue are all at 255. Off-whites such as ivory, cream and seashell "
     "add a little warmth. Source: Korvell Color Picker notes; swatch values from the CSS and "
-    "X11 named colours and the color-name-list collection.";
+    "X11 named colors and the color-name-list collection.";
 
 constexpr ShadeFamily kFamilies[] = {
     {"red", "Colorpedia: Red Shades", "Label8", "View Red Color Shades", 16, 288, 0x000000FF, 453,

@@ -15,7 +15,7 @@
 namespace korvell {
 
 ShadeWindow::ShadeWindow(const ShadeFamily& family, SystemColours& systemColours, QWidget* parent)
-    : QWidget(parent, kFixedWindowFlags), ui(std::make_unique<Ui::ShadeWindow>()),
+    : QWidget(parent, kShadeWindowFlags), ui(std::make_unique<Ui::ShadeWindow>()),
       m_family(family) {
     setObjectName(
         QString::fromUtf8(family.window.data(), static_cast<qsizetype>(family.window.size())));

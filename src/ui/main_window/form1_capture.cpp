@@ -19,7 +19,7 @@ namespace korvell {
 namespace {
 
 const char* const kCannotReadScreen =
-    "The screen cannot be read on this desktop, so no colour can be taken from it.\n"
+    "The screen cannot be read on this desktop, so no color can be taken from it.\n"
     "Load a picture file instead.";
 
 } // namespace

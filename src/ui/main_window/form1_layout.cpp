@@ -43,7 +43,7 @@ template <typename T> T* ArrayElement(T* control, const char* name, int index) {
 } // namespace
 
 Form1::Form1(AppState& state, const Form1Services& services, QWidget* parent)
-    : QWidget(parent, kFixedWindowFlags), ui(std::make_unique<Ui::Form1>()), m_state(state),
+    : QWidget(parent, kMainWindowFlags), ui(std::make_unique<Ui::Form1>()), m_state(state),
       m_services(services) {
     ui->setupUi(this);
     CentreOnFirstShow(this);

@@ -50,7 +50,7 @@ std::int16_t ToInt16(int v) {
 } // namespace
 
 frmnew::frmnew(AppState& state, const PaletteEditorServices& services, QWidget* parent)
-    : QWidget(parent, kFixedWindowFlags), ui(std::make_unique<Ui::frmnew>()), m_state(state),
+    : QWidget(parent, kPalletEditorFlags), ui(std::make_unique<Ui::frmnew>()), m_state(state),
       m_services(services) {
     setAttribute(Qt::WA_DeleteOnClose);
     ui->setupUi(this);

@@ -1,5 +1,7 @@
 #include "ui/pick/magnifier.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -61,6 +63,35 @@ const QImage& Magnifier::Grid() const {
     return m_grid;
 }
 
+namespace {
+
+constexpr int kSwatchSide = Magnifier::kCaptionHeight - 8;
+constexpr int kSmallestCodePixels = 7;
+
+} // namespace
+
+QRect Magnifier::CodeArea(const QRect& box) const {
+    const int square = Cells() * CellSize();
+    return QRect(box.left() + kSwatchSide + 10, box.top() + square + 2,
+                 box.width() - kSwatchSide - 14, kCaptionHeight - 1);
+}
+
+QFont Magnifier::CodeFont(const QFont& base, const QRect& area, const QString& code) {
+    QFont font = base;
+    const auto fits = [&](const QFont& candidate) {
+        const QRect needed = QFontMetrics(candidate).boundingRect(area, kCodeFlags, code);
+        return needed.width() <= area.width() && needed.height() <= area.height();
+    };
+    if (fits(font)) {
+        return font;
+    }
+    int pixels = QFontInfo(base).pixelSize();
+    do {
+        font.setPixelSize(--pixels);
+    } while (pixels > kSmallestCodePixels && !fits(font));
+    return font;
+}
+
 void Magnifier::Paint(QPainter& painter, const QRect& box, const QImage& desktop, QPoint centre,
                       const QString& code, QColor colour) const {
     const int cells = Cells();
@@ -96,13 +127,13 @@ void Magnifier::Paint(QPainter& painter, const QRect& box, const QImage& desktop
     // The caption: a swatch of the centre colour and its code.
     const QRect caption(box.left(), square.bottom() + 2, box.width(), kCaptionHeight - 1);
     painter.fillRect(caption, QColor(32, 32, 32));
-    const int swatchSide = kCaptionHeight - 8;
-    const QRect swatch(caption.left() + 4, caption.top() + 4, swatchSide, swatchSide);
+    const QRect swatch(caption.left() + 4, caption.top() + 4, kSwatchSide, kSwatchSide);
     painter.fillRect(swatch, colour);
     painter.setPen(Qt::white);
     painter.drawRect(swatch.adjusted(0, 0, -1, -1));
-    painter.drawText(caption.adjusted(swatchSide + 10, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                     code);
+    const QRect codeArea = CodeArea(box);
+    painter.setFont(CodeFont(painter.font(), codeArea, code));
+    painter.drawText(codeArea, kCodeFlags, code);
     painter.setPen(QColor(200, 200, 200));
     painter.drawRect(box.adjusted(0, 0, -1, -1));
     painter.restore();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QImage>
 #include <QPoint>
 #include <QRect>
@@ -42,6 +43,14 @@ public:
     // pixel and its colour `colour`.
     void Paint(QPainter& painter, const QRect& box, const QImage& desktop, QPoint centre,
                const QString& code, QColor colour) const;
+
+    // Where the code goes in a magnifier drawn into `box`.
+    QRect CodeArea(const QRect& box) const;
+    // The font the code is written in within `area`: `base` where the code fits on one line,
+    // otherwise the largest size down from it at which the code fits, broken at blanks onto
+    // more lines where that needs (a CSS code is longer than the narrowest caption).
+    static QFont CodeFont(const QFont& base, const QRect& area, const QString& code);
+    static constexpr int kCodeFlags = Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWordWrap;
 
 private:
     const QImage& Grid() const;

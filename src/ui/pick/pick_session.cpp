@@ -1,6 +1,6 @@
 #include "ui/pick/pick_session.h"
 
-#include "colour/notations.h"
+#include "colour/code_notation.h"
 #include "platform/large_image.h"
 #include "platform/screen_source.h"
 #include "platform/snapshot_screen.h"
@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 
 namespace korvell {
 
@@ -23,10 +24,13 @@ namespace {
 
 const char* const kScreenUnreadable = "The screen cannot be read on this desktop.";
 const char* const kNoAnswer = "The desktop did not share the screen in time.";
+// How often the keyboard and the pointer are asked for again while the pick cannot have them.
+constexpr std::chrono::milliseconds kHoldRetry{15};
 
 } // namespace
 
-PickSession::PickSession(ScreenSource& screen, int notation, DesktopKind desktop, QObject* parent)
+PickSession::PickSession(ScreenSource& screen, CodeNotation notation, DesktopKind desktop,
+                         QObject* parent)
     : QObject(parent), m_screen(screen), m_notation(notation), m_desktop(desktop) {
     m_frozen = new FrozenDesktop(
         [this](const QRect& part, QScreen* display) -> CaptureOverlay* {
@@ -54,9 +58,13 @@ PickSession::PickSession(ScreenSource& screen, int notation, DesktopKind desktop
     connect(m_frozen, &FrozenDesktop::Refused, this, &PickSession::Cancel);
     connect(m_frozen, &FrozenDesktop::NoticeCancelled, this, &PickSession::Cancel);
     connect(m_frozen, &FrozenDesktop::Failed, this, &PickSession::OnFailed);
+    m_holdRetry = new QTimer(this);
+    m_holdRetry->setInterval(kHoldRetry);
+    connect(m_holdRetry, &QTimer::timeout, this, &PickSession::HoldInput);
 }
 
 PickSession::~PickSession() {
+    LetInputGo();
     // Unwatched first: a window being destroyed still sends events (its close), and by then it
     // is no longer a whole PickOverlay.
     m_finished = true;
@@ -79,9 +87,10 @@ std::vector<PickOverlay*> PickSession::Overlays() const {
 }
 
 QString PickSession::CodeOf(QColor colour) const {
-    const auto code =
-        BuildNotation(m_notation, SourcesForColour(colour.red(), colour.green(), colour.blue()));
-    return QString::fromStdString(code.value_or(std::string()));
+    const RgbTriple channels{static_cast<std::int16_t>(colour.red()),
+                             static_cast<std::int16_t>(colour.green()),
+                             static_cast<std::int16_t>(colour.blue())};
+    return QString::fromStdString(ColourCode(m_notation, channels));
 }
 
 void PickSession::Start(const std::function<QImage()>& readAtStart) {
@@ -176,7 +185,36 @@ bool PickSession::ShowWindows(QSize pictureSize, FrozenDesktop::Layout layout,
     for (PickOverlay* overlay : Overlays()) {
         overlay->windowHandle()->installEventFilter(this);
     }
+    HoldInput();
     return true;
+}
+
+void PickSession::HoldInput() {
+    if (m_finished || m_inputHeldBy != nullptr || m_desktop.display != DesktopKind::Display::X11) {
+        m_holdRetry->stop();
+        return;
+    }
+    const std::vector<PickOverlay*> overlays = Overlays();
+    QWindow* window = overlays.empty() ? nullptr : overlays.front()->windowHandle();
+    // The keyboard and the pointer together, or neither.
+    if (window != nullptr && window->isExposed() && window->setKeyboardGrabEnabled(true)) {
+        if (window->setMouseGrabEnabled(true)) {
+            m_inputHeldBy = window;
+            m_holdRetry->stop();
+            return;
+        }
+        window->setKeyboardGrabEnabled(false);
+    }
+    m_holdRetry->start();
+}
+
+void PickSession::LetInputGo() {
+    m_holdRetry->stop();
+    if (m_inputHeldBy != nullptr) {
+        m_inputHeldBy->setMouseGrabEnabled(false);
+        m_inputHeldBy->setKeyboardGrabEnabled(false);
+    }
+    m_inputHeldBy = nullptr;
 }
 
 void PickSession::PutPictureIn(const QImage& desktop) {
@@ -272,6 +310,7 @@ void PickSession::Cancel() {
 
 void PickSession::Finish() {
     m_finished = true;
+    LetInputGo();
     for (PickOverlay* overlay : Overlays()) {
         overlay->windowHandle()->removeEventFilter(this);
     }

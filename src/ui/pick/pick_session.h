@@ -1,5 +1,6 @@
 #pragma once
 
+#include "colour/code_notation.h"
 #include "platform/desktop_kind.h"
 #include "ui/capture/frozen_desktop.h"
 #include "ui/pick/magnifier.h"
@@ -11,11 +12,14 @@
 #include <QPointF>
 #include <QPointer>
 #include <QString>
+#include <QWindow>
 
 #include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
+
+class QTimer;
 
 namespace korvell {
 
@@ -30,13 +34,15 @@ class ScreenSource;
 // point one device pixel (ten with Shift). Where the desktop is taken as a picture, its windows
 // are up before the picture comes: a click or Enter meanwhile picks as soon as it is in. Where
 // the desktop gives no picture, its own colour picker is asked instead; while the desktop takes
-// its time a notice offers Cancel. Ends with exactly one of the three signals.
+// its time a notice offers Cancel. On an X server the pick takes the keyboard and the pointer
+// for its life, so that its keys and clicks reach it whichever window has the focus. Ends with
+// exactly one of the three signals.
 class PickSession : public QObject {
     Q_OBJECT
 public:
-    // `notation`: the notation (0-12) the codes are written in; `desktop`: the desktop the
-    // windows are on.
-    PickSession(ScreenSource& screen, int notation, DesktopKind desktop = {},
+    // `notation`: the notation the codes are written in; `desktop`: the desktop the windows are
+    // on.
+    PickSession(ScreenSource& screen, CodeNotation notation, DesktopKind desktop = {},
                 QObject* parent = nullptr);
     ~PickSession() override;
 
@@ -57,6 +63,9 @@ public:
 
     // The code of a colour in the session's notation.
     QString CodeOf(QColor colour) const;
+    // Whether the pick holds the keyboard and the pointer now (on an X server, once its windows
+    // are up and until it ends).
+    bool HoldsInput() const { return m_inputHeldBy != nullptr; }
 
 signals:
     void Picked(const QString& code, QColor colour);
@@ -85,9 +94,14 @@ private:
     void Pick();
     void Cancel();
     void Finish();
+    // Takes the keyboard and the pointer on an X server, trying again until the windows are on
+    // the display and no other program holds them (the desktop's own shortcut may, while its key
+    // is down); LetInputGo gives them back.
+    void HoldInput();
+    void LetInputGo();
 
     ScreenSource& m_screen;
-    int m_notation;
+    CodeNotation m_notation;
     DesktopKind m_desktop;
     Magnifier m_magnifier;
     FrozenDesktop* m_frozen = nullptr;
@@ -99,6 +113,8 @@ private:
     bool m_magnifierPending = false;
     bool m_pickWhenIn = false;
     Qt::MouseButton m_pressed = Qt::NoButton; // the button pressed on the windows, if any
+    QPointer<QWindow> m_inputHeldBy;          // the window that holds the keyboard and pointer
+    QTimer* m_holdRetry = nullptr;
 };
 
 } // namespace korvell

@@ -51,7 +51,7 @@ QImage BannerPlaceholder() {
     painter.setFont(tagline);
     painter.setPen(QColor(80, 90, 110));
     painter.drawText(QPointF(66, 50),
-                     QStringLiteral("Pick any colour on your screen and get its code value."));
+                     QStringLiteral("Pick any color on your screen and get its code value."));
 
     // The dark "Need Help ?" button.
     const QRectF help(kBannerHelpLeft + 0.5, kBannerHelpTop + 0.5, kBannerHelpWidth - 1,

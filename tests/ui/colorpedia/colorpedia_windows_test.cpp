@@ -114,6 +114,24 @@ TEST_F(ColorpediaTest, WindowSettings) {
     EXPECT_EQ(loaded, std::vector<QString>{"Colorpedia"}) << "icon hook ran once at load";
 }
 
+// A fixed border with a close and a minimise box but no maximise box, on Colorpedia and on every
+// shade window. Without the customising hint the desktop would put its own buttons on instead.
+TEST_F(ColorpediaTest, ColorpediaAndEveryShadeWindowMinimiseButDoNotMaximise) {
+    std::vector<QWidget*> opened{Open()};
+    for (const ShadeFamily& family : ShadeFamilies()) {
+        opened.push_back(windows->ShowShade(family.window));
+    }
+    for (const QWidget* window : opened) {
+        ASSERT_NE(window, nullptr);
+        SCOPED_TRACE(window->objectName().toStdString());
+        const Qt::WindowFlags flags = window->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::CustomizeWindowHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+        EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+        EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+    }
+}
+
 struct LabelCase {
     const char* name;
     QRect geometry;
