@@ -69,7 +69,10 @@ void WindowBlank::FadeOut(AnimationClock& clock, int durationMs) {
 
 bool WindowBlank::DropOwnFrame() {
     QWindow* handle = m_window.windowHandle();
-    if (!m_active || handle == nullptr || handle->frameMargins().isNull()) {
+    // Only Qt's Wayland platform draws a frame itself; elsewhere the frame is the window
+    // manager's (or, offscreen, stands for one).
+    if (!m_active || handle == nullptr || handle->frameMargins().isNull() ||
+        !QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
         return false;
     }
     handle->setFlag(Qt::FramelessWindowHint, true);

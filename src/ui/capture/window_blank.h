@@ -58,8 +58,8 @@ public:
     void FadeOut(AnimationClock& clock, int durationMs);
     // Takes away, while the window is blank, the frame of a Wayland window that Qt draws itself
     // where the desktop leaves it to the program (GNOME Shell does): a blank window must leave
-    // nothing of itself on the screen. False where the window has no frame of its own. Not for
-    // an X window, whose frame is the window manager's.
+    // nothing of itself on the screen. False where the window has no frame of its own (the frame
+    // of an X window is the window manager's).
     bool DropOwnFrame();
     // Draws the window as before, its own frame included; the keyboard focus goes back where it
     // was.
