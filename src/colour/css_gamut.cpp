@@ -1,6 +1,6 @@
 #include "colour/css_gamut.h"
 
-#include "colour/oklab_matrices.h"
+#include "colour/oklab.h"
 
 #include <algorithm>
 #include <array>
@@ -19,14 +19,15 @@ constexpr double kChromaEpsilon = 0.0001;
 
 // Clipping and the test for sRGB work on linear channels: the transfer function keeps 0 and 1
 // where they are and the order of values, so they come out as they would on encoded ones.
-bool IsInside(const Coordinates& linear) {
-    return std::all_of(linear.begin(), linear.end(), [](double c) { return c >= 0 && c <= 1; });
+bool IsInside(const LinearChannels& linear) {
+    return linear.red >= 0 && linear.red <= 1 && linear.green >= 0 && linear.green <= 1 &&
+           linear.blue >= 0 && linear.blue <= 1;
 }
 
-Coordinates Clipped(const Coordinates& linear) {
+Coordinates Clipped(const LinearChannels& linear) {
     // min and max rather than std::clamp: no branches in the search, and NaN stays NaN either way.
-    return {std::min(std::max(linear[0], 0.0), 1.0), std::min(std::max(linear[1], 0.0), 1.0),
-            std::min(std::max(linear[2], 0.0), 1.0)};
+    return {std::min(std::max(linear.red, 0.0), 1.0), std::min(std::max(linear.green, 0.0), 1.0),
+            std::min(std::max(linear.blue, 0.0), 1.0)};
 }
 
 double DeltaEOk(const Coordinates& first, const Coordinates& second) {
@@ -149,9 +150,9 @@ Coordinates MapIntoSrgb(const Coordinates& oklch) {
         return Coordinates{oklch[0], chroma * hue[1], chroma * hue[2]};
     };
     const Coordinates origin = withChroma(oklch[1]);
-    const Coordinates originLinear = OklabToLinearSrgb(origin);
+    const LinearChannels originLinear = OklabToLinearChannels(origin);
     if (IsInside(originLinear)) {
-        return LinearToSrgb(originLinear);
+        return LinearToSrgb({originLinear.red, originLinear.green, originLinear.blue});
     }
     Coordinates clipped = Clipped(originLinear);
     if (ClipDistanceOf(origin, clipped) != ClipDistance::Beyond) {
@@ -163,7 +164,7 @@ Coordinates MapIntoSrgb(const Coordinates& oklch) {
     while (high - low > kChromaEpsilon) {
         const double chroma = (low + high) / 2;
         const Coordinates current = withChroma(chroma);
-        const Coordinates linear = OklabToLinearSrgb(current);
+        const LinearChannels linear = OklabToLinearChannels(current);
         if (lowInside && IsInside(linear)) {
             low = chroma;
             continue;

@@ -1,6 +1,6 @@
 #include "colour/css_spaces.h"
 
-#include "colour/oklab_matrices.h"
+#include "colour/oklab.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,11 +177,8 @@ Coordinates LinearSrgbToOklab(const Coordinates& linear) {
 }
 
 Coordinates OklabToLinearSrgb(const Coordinates& oklab) {
-    Coordinates lms = Times(kOklabToLms, oklab);
-    for (double& c : lms) {
-        c = c * c * c;
-    }
-    return Times(kLmsToLinearSrgb, lms);
+    const LinearChannels linear = OklabToLinearChannels(oklab);
+    return {linear.red, linear.green, linear.blue};
 }
 
 Coordinates ToPolar(const Coordinates& lab) {
