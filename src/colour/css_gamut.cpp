@@ -58,8 +58,8 @@ constexpr std::array<double, 3 * kSeedSteps> kCubeRootSeeds = [] {
     return seeds;
 }();
 
-// The cube root of a cone response within 3e-10 of it, in a third of std::cbrt's time: the search
-// takes three for each chroma it tries. The exponent's third scales the table's seed for the
+// The cube root of a cone response to a relative 3e-10, in a fraction of std::cbrt's time: the
+// search takes three for each chroma it tries. The exponent's third scales the table's seed for the
 // mantissa and the rest of the exponent; one of Halley's steps, which triples the correct digits,
 // refines it. Exact (std::cbrt) for 0, NaN, and numbers so small or large that the seed's cube
 // would not be a normal number; no cone response is negative.
