@@ -1,5 +1,7 @@
 #include "colour/css_spaces.h"
 
+#include "colour/oklab.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -7,26 +9,6 @@
 namespace korvell {
 
 namespace {
-
-using Matrix = std::array<Coordinates, 3>;
-
-constexpr Coordinates Times(const Matrix& m, const Coordinates& v) {
-    return {m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2],
-            m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2],
-            m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2]};
-}
-
-constexpr Matrix Times(const Matrix& a, const Matrix& b) {
-    Matrix product{};
-    for (int i = 0; i < 3; ++i) {
-        for (int j = 0; j < 3; ++j) {
-            for (int k = 0; k < 3; ++k) {
-                product[i][j] += a[i][k] * b[k][j];
-            }
-        }
-    }
-    return product;
-}
 
 constexpr Matrix Inverse(const Matrix& m) {
     const double a = m[0][0], b = m[0][1], c = m[0][2];
@@ -83,20 +65,6 @@ constexpr Matrix kLinearSrgbToXyz = SrgbToXyzMatrix();
 constexpr Matrix kXyzToLinearSrgb = Inverse(kLinearSrgbToXyz);
 constexpr Matrix kD65ToD50 = Adaptation(kD65, kD50);
 constexpr Matrix kD50ToD65 = Adaptation(kD50, kD65);
-
-// OKLab's two matrices: linear sRGB to cone responses, and their cube roots to L, a, b.
-constexpr Matrix kLinearSrgbToLms{Coordinates{0.4122214708, 0.5363325363, 0.0514459929},
-                                  Coordinates{0.2119034982, 0.6806995451, 0.1073969566},
-                                  Coordinates{0.0883024619, 0.2817188376, 0.6299787005}};
-constexpr Matrix kLmsToOklab{Coordinates{0.2104542553, 0.7936177850, -0.0040720468},
-                             Coordinates{1.9779984951, -2.4285922050, 0.4505937099},
-                             Coordinates{0.0259040371, 0.7827717662, -0.8086757660}};
-constexpr Matrix kOklabToLms{Coordinates{1.0, 0.3963377774, 0.2158037573},
-                             Coordinates{1.0, -0.1055613458, -0.0638541728},
-                             Coordinates{1.0, -0.0894841775, -1.2914855480}};
-constexpr Matrix kLmsToLinearSrgb{Coordinates{4.0767416621, -3.3077115913, 0.2309699292},
-                                  Coordinates{-1.2684380046, 2.6097574011, -0.3413193965},
-                                  Coordinates{-0.0041960863, -0.7034186147, 1.7076147010}};
 
 // CIE's constants for Lab, as exact ratios.
 constexpr double kEpsilon = 216.0 / 24389.0;
@@ -209,11 +177,8 @@ Coordinates LinearSrgbToOklab(const Coordinates& linear) {
 }
 
 Coordinates OklabToLinearSrgb(const Coordinates& oklab) {
-    Coordinates lms = Times(kOklabToLms, oklab);
-    for (double& c : lms) {
-        c = c * c * c;
-    }
-    return Times(kLmsToLinearSrgb, lms);
+    const LinearChannels linear = OklabToLinearChannels(oklab);
+    return {linear.red, linear.green, linear.blue};
 }
 
 Coordinates ToPolar(const Coordinates& lab) {
