@@ -145,7 +145,8 @@ void BM_CaptureToFrozenDesktop(benchmark::State& state) {
     std::chrono::steady_clock::time_point start;
     for (auto _ : state) {
         if (!WaitUntil(backInPlace, 10000)) {
-            state.SkipWithError("the main window did not come back");
+            state.SkipWithError(
+                ("the main window did not come back; " + program.Describe()).c_str());
             return;
         }
         QThread::msleep(500); // the window settles

@@ -198,6 +198,28 @@ TEST_P(WindowBecomesFrozenDesktop, TheHeldPressDrivesTheCaptureAndTheWindowComes
         << "drawn as before";
 }
 
+// Let go while the window goes full screen to show the picture (sway, GNOME: the picture is in,
+// the frozen desktop not yet shown), the press ends the capture as a short click does: the window
+// does not stay full screen waiting for a release that has already come.
+class WindowGoesFullScreenOnceTaken : public BlankWindowCapture {
+protected:
+    WindowGoesFullScreenOnceTaken() { mode = WindowDuringSnapshot::BecomesFrozenDesktopOnceTaken; }
+};
+
+TEST_F(WindowGoesFullScreenOnceTaken, APressLetGoBeforeTheFrozenDesktopShowsEndsTheCapture) {
+    const QPoint place = window.pos();
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, QPoint(20, 110));
+    ASSERT_TRUE(session->Begin());
+    ASSERT_TRUE(WaitFor([&] { return window.isFullScreen(); }));
+    ASSERT_TRUE(session->Overlays().empty()) << "the frozen desktop showed at once";
+    QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, {}, QPoint(345, 234));
+
+    EXPECT_TRUE(WaitFor([&] { return session->CurrentPhase() == CaptureSession::Phase::Idle; }))
+        << "the capture waits for another release";
+    EXPECT_FALSE(window.isFullScreen());
+    EXPECT_TRUE(WaitFor([&] { return window.pos() == place; })) << "not back in its place";
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktops, WindowBecomesFrozenDesktop,
                          ::testing::Values(WindowDuringSnapshot::BecomesFrozenDesktop,
                                            WindowDuringSnapshot::BecomesFrozenDesktopOnceTaken),

@@ -39,11 +39,8 @@ CaptureSession::CaptureSession(CaptureParts parts, QObject* parent)
         },
         this);
     connect(m_frozen, &FrozenDesktop::PictureCame, this, [this](const QImage& shot) {
-        if (m_releasedWhileWaiting) {
-            End(); // a short click: the capture ends as soon as it could begin
-            return;
-        }
-        if (m_parts.windowDuringSnapshot == WindowDuringSnapshot::BecomesFrozenDesktopOnceTaken) {
+        if (m_parts.windowDuringSnapshot == WindowDuringSnapshot::BecomesFrozenDesktopOnceTaken &&
+            !m_releasedWhileWaiting) {
             BecomeFullScreen([this, shot] { ShowFrozenDesktop(shot); });
             return;
         }
@@ -184,6 +181,12 @@ void CaptureSession::BecomeFullScreen(std::function<void()> then) {
 
 // The frozen desktop over every display, exactly as it was, pixel for pixel.
 void CaptureSession::ShowFrozenDesktop(const QImage& desktop) {
+    if (m_releasedWhileWaiting) {
+        // A short click, or a press let go before the picture could be shown (the window going
+        // full screen meanwhile): the capture ends as soon as it could begin.
+        End();
+        return;
+    }
     SnapshotScreen& snapshots = *m_parts.screen->Snapshots();
     snapshots.Freeze(desktop);
     m_phase = Phase::Frozen;
