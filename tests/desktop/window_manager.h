@@ -6,9 +6,11 @@
 
 #include "wait_for.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <xcb/xcb.h>
 
@@ -97,16 +99,20 @@ private:
     xcb_connection_t* m_connection;
 };
 
-// openbox, running on the test's display from construction until destruction. One already
-// running there makes this one exit at once, which serves as well: either way Ready() waits for
-// the screen's window manager selection to be owned.
+// openbox, running on the test's display from construction until destruction. Ready() waits until
+// it says its start-up is done (its --startup command) and owns the screen's window manager
+// selection: a window shown before then may never be managed.
 class Openbox {
 public:
     static bool Installed() {
         return !QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty();
     }
 
-    Openbox() { m_process.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")}); }
+    Openbox() {
+        m_process.start(QStringLiteral("openbox"),
+                        {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                         QStringLiteral("touch ") + m_started.filePath(QStringLiteral("ready"))});
+    }
     ~Openbox() {
         if (m_process.state() != QProcess::NotRunning) {
             m_process.terminate();
@@ -121,10 +127,16 @@ public:
 
     // True once a window manager manages the screen: a window mapped from then on is managed.
     bool Ready(const X11Properties& x11, int timeoutMs = 10000) {
-        return WaitFor([&] { return x11.SelectionOwned("WM_S0"); }, timeoutMs);
+        return WaitFor(
+            [&] {
+                return QFile::exists(m_started.filePath(QStringLiteral("ready"))) &&
+                       x11.SelectionOwned("WM_S0");
+            },
+            timeoutMs);
     }
 
 private:
+    QTemporaryDir m_started; // openbox touches "ready" in it once its start-up is done
     QProcess m_process;
 };
 
