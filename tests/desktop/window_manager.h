@@ -109,9 +109,10 @@ public:
     }
 
     Openbox() {
-        m_process.start(QStringLiteral("openbox"),
-                        {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
-                         QStringLiteral("touch ") + m_started.filePath(QStringLiteral("ready"))});
+        m_process.start(
+            QStringLiteral("openbox"),
+            {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+             QStringLiteral("/bin/touch ") + m_started.filePath(QStringLiteral("ready"))});
     }
     ~Openbox() {
         if (m_process.state() != QProcess::NotRunning) {
