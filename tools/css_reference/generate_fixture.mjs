@@ -1,6 +1,6 @@
-// Writes tests/data/css/css_colours.tsv: what the CSS Color 4 reference library of the
-// specification's editors (colorjs.io, from the npm registry) gives for the CSS notations, so
-// that the tests compare against it with no Node and no network.
+// Writes tests/data/css/css_colours.tsv: what colorjs.io, the CSS Color 4 reference library kept
+// by the standard's editors (from the npm registry), gives for the CSS notations, so that the
+// tests compare against it with no Node and no network.
 //
 //   mkdir -p /tmp/cssref && (cd /tmp/cssref && npm install colorjs.io)
 //   node tools/css_reference/generate_fixture.mjs /tmp/cssref > tests/data/css/css_colours.tsv
