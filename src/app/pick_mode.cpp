@@ -5,12 +5,13 @@
 #include "colour/code_notation.h"
 
 #include "platform/desktop.h"
+#include "platform/qt/qt_clipboard.h"
+#include "platform/write_all.h"
 #include "platform/x11/x11_screen_source.h"
 #include "ui/pick/pick_session.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFile>
 #include <QTimer>
 
 #include <cerrno>
@@ -21,8 +22,6 @@
 #include <future>
 #include <malloc.h>
 #include <optional>
-#include <poll.h>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -42,20 +41,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-void WriteAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-}
 
 void SendOutcome(int fd, const Outcome& outcome) {
     WriteAll(fd, std::to_string(outcome.status) + '\n' + outcome.out + '\n' + outcome.err);
@@ -97,68 +82,6 @@ void BecomeClipboardKeeper() {
         ::close(null);
     }
     ::setsid();
-}
-
-// Hands the clipboard to the small keeper program beside this one, which keeps it once this
-// process has ended; true once the keeper has it. On X any client may take the clipboard; on
-// Wayland the keeper can only where the compositor offers its clipboard to programs without a
-// window (the data-control protocol of sway, KDE and other wlroots desktops; not GNOME).
-bool HandClipboardToKeeper(const QString& text) {
-    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-    if (!wayland && QGuiApplication::platformName() != QLatin1String("xcb")) {
-        return false;
-    }
-    // Our own claim on the clipboard must reach the display server before the keeper's. Qt sends
-    // it only when its event loop next runs: sent after the keeper's, it would take the clipboard
-    // back from the keeper (KWin applies it 1 to 20 ms after the keeper's), and it goes away with
-    // this process, leaving the clipboard empty.
-    QGuiApplication::sync();
-    const QByteArray keeper =
-        QFile::encodeName(QCoreApplication::applicationDirPath() + "/korvell-clipboard-keeper");
-    int input[2];
-    int answer[2];
-    if (::pipe2(input, O_CLOEXEC) != 0) {
-        return false;
-    }
-    if (::pipe2(answer, O_CLOEXEC) != 0) {
-        ::close(input[0]);
-        ::close(input[1]);
-        return false;
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, answer[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID); // not ended with the terminal
-    char waylandArgument[] = "--wayland";
-    char* const arguments[] = {const_cast<char*>(keeper.constData()),
-                               wayland ? waylandArgument : nullptr, nullptr};
-    pid_t pid = 0;
-    const int spawned =
-        ::posix_spawn(&pid, keeper.constData(), &actions, &attributes, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    ::close(input[0]);
-    ::close(answer[1]);
-    if (spawned == 0) {
-        WriteAll(input[1], text.toStdString());
-    }
-    ::close(input[1]);
-    std::string reply;
-    pollfd ready{answer[0], POLLIN, 0};
-    while (spawned == 0 && ::poll(&ready, 1, 3000) > 0) {
-        char buffer[64];
-        const ssize_t n = ::read(answer[0], buffer, sizeof buffer);
-        if (n <= 0) {
-            break;
-        }
-        reply.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(answer[0]);
-    return reply == "owned\n";
 }
 
 // Where a compositing manager runs on X, the screen is read while Qt starts: the root window,
@@ -212,7 +135,9 @@ int RunPicker(int argc, char** argv, const CommandLine& options, const Teller& t
     QApplication::setQuitOnLastWindowClosed(false);
 
     const auto screen = CreateDesktopScreenSource(ScreenSourceChoiceOf(options.screenSource));
-    auto* session = new PickSession(*screen, options.notation, DetectDesktopKind(), &app);
+    const DesktopKind desktop = DetectDesktopKind();
+    auto* session = new PickSession(*screen, options.notation, desktop, &app);
+    QtClipboard clipboard(desktop.display);
     bool keepClipboard = false;
     int status = kCannot;
     const auto finish = [&](const Outcome& outcome) {
@@ -232,23 +157,23 @@ int RunPicker(int argc, char** argv, const CommandLine& options, const Teller& t
     // would not outlive the command, is said, and the status says so too: the code is printed
     // all the same.
     const auto copy = [&](Outcome& outcome) {
-        const QString code = QString::fromStdString(outcome.out);
-        QGuiApplication::clipboard()->setText(code);
-        const bool owned = QGuiApplication::clipboard()->ownsClipboard();
-        // Tried also where this process did not get the clipboard: the keeper may set it where
-        // a program without the keyboard focus cannot (a Wayland desktop's data-control).
-        if (HandClipboardToKeeper(code)) {
+        switch (clipboard.SetTextBeyondExit(QString::fromStdString(outcome.out))) {
+        case ClipboardKeeping::ByKeeper:
             return;
-        }
-        if (owned && mayStay) {
-            keepClipboard = true;
-            return;
+        case ClipboardKeeping::WhileThisRuns:
+            if (mayStay) {
+                keepClipboard = true;
+                return;
+            }
+            outcome.err += "korvell-color-picker: the clipboard keeper did not start: the code is "
+                           "not kept on the clipboard after this program ends\n";
+            break;
+        case ClipboardKeeping::Not:
+            outcome.err += "korvell-color-picker: the code was not copied: the desktop did not "
+                           "give this program the clipboard\n";
+            break;
         }
         outcome.status = kStatusNotCopied;
-        outcome.err += owned ? "korvell-color-picker: the clipboard keeper did not start: the code "
-                               "is not kept on the clipboard after this program ends\n"
-                             : "korvell-color-picker: the code was not copied: the desktop did "
-                               "not give this program the clipboard\n";
     };
     QObject::connect(session, &PickSession::Picked, &app, [&](const QString& code, QColor) {
         Outcome outcome{kPicked, code.toStdString(), {}};

@@ -25,8 +25,9 @@ std::string UserPalletFolder() {
 } // namespace
 
 RealServices::RealServices(std::unique_ptr<ScreenSource> screen)
-    : screenSource(screen != nullptr ? std::move(screen) : std::make_unique<NullScreenSource>()),
-      desktop(DetectDesktopKind()), compositorRunning(&DesktopCompositorRunning),
+    : desktop(DetectDesktopKind()),
+      screenSource(screen != nullptr ? std::move(screen) : std::make_unique<NullScreenSource>()),
+      compositorRunning(&DesktopCompositorRunning),
       programFolder(QCoreApplication::applicationDirPath().toStdString()),
       palletFolder(PalletFolderForUser(programFolder, UserPalletFolder())) {}
 

@@ -29,7 +29,8 @@ public:
 
     Form1Services ForForm1();
 
-    QtClipboard clipboard;
+    DesktopKind desktop;
+    QtClipboard clipboard{desktop.display};
     QtSystemColours systemColours;
     std::unique_ptr<ScreenSource> screenSource;
     QtMessageBoxes messageBoxes;
@@ -38,7 +39,6 @@ public:
     // from one use to the next for the whole run.
     CDialog SharedDialog{dialogRunner};
     QtDesktopShell desktopShell;
-    DesktopKind desktop;
     // Asked at each capture, so that a compositor started meanwhile is seen.
     std::function<bool()> compositorRunning;
     // The executable's folder, which holds the default palette and the help.

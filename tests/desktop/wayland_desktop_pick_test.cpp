@@ -78,12 +78,25 @@ protected:
     }
     void TearDown() override { s_session->ReleaseButton(); }
 
-    // The clipboard as the program's own kind of client reads it. Sway hands an X client's
-    // clipboard on to Wayland clients only while an X window has the keyboard (the same for
-    // xclip), so the X clipboard is read with xclip.
-    static std::string Clipboard() {
-        if (GetParam().platform != std::string("xcb")) {
-            return s_session->Clipboard().toStdString();
+    // The X clipboard as an X program pasting reads it. Sway lets X programs read the Wayland
+    // clipboard only while an X window has the keyboard, as a program that pastes has: a small X
+    // window is shown and given it first.
+    static std::string XClipboard() {
+        const std::unique_ptr<QProcess> window =
+            s_session->Start(QStringLiteral("xmessage"), {QStringLiteral("an X window")},
+                             s_session->ClientEnvironment(), QStringLiteral("xmessage"));
+        const bool focused = WaitUntil(
+            [] {
+                for (const SwayView& view : s_session->Views()) {
+                    if (view.shell == QLatin1String("xwayland") && view.focused) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            5000);
+        if (!focused) {
+            return "<no X window had the keyboard>";
         }
         return s_session
             ->Run(QStringLiteral("xclip"),
@@ -113,7 +126,10 @@ protected:
 using WaylandDesktopPick = WaylandPick<SessionPortal::Full>;
 
 // A click on the frozen desktop picks the exact pixel under the pointer, at the output's edges
-// as well; the code is on standard output and stays on the clipboard after the program ended.
+// as well; the code is on standard output and stays on the clipboard after the program ended, for
+// Wayland programs and, where the picker ran on Xwayland, for X programs too. Sway hands an X
+// program's clipboard on to Wayland programs only while an X window has the keyboard, so the code
+// must be kept on the Wayland side whatever the picker's toolkit ran on.
 TEST_P(WaylandDesktopPick, AClickPicksTheExactPixelAndTheClipboardKeepsIt) {
     for (const QPoint point :
          {QPoint(640, 400), QPoint(0, 0), QPoint(1279, 799), QPoint(77, 701)}) {
@@ -128,8 +144,17 @@ TEST_P(WaylandDesktopPick, AClickPicksTheExactPixelAndTheClipboardKeepsIt) {
         const std::string code = CodeOf(DesktopPixel(point.x(), point.y()));
         EXPECT_EQ(picker.ExitStatus(), 0) << picker.Err();
         EXPECT_EQ(picker.Out(), code + '\n');
-        EXPECT_EQ(Clipboard(), code) << "the clipboard after the program ended";
+        EXPECT_EQ(s_session->Clipboard().toStdString(), code)
+            << "the clipboard after the program ended";
     }
+    if (GetParam().platform == std::string("xcb")) {
+        EXPECT_EQ(XClipboard(), CodeOf(DesktopPixel(77, 701)))
+            << "the X clipboard after the program ended";
+    }
+    // A while later the code is still there.
+    QThread::msleep(2000);
+    const std::string last = CodeOf(DesktopPixel(77, 701));
+    EXPECT_EQ(s_session->Clipboard().toStdString(), last) << "the clipboard 2 s after";
     // What keeps the clipboard is the small keeper, not the picker (process names as /proc
     // shortens them); it ends once another program takes the clipboard.
     const auto onlyTheKeeper = [] {
@@ -137,13 +162,11 @@ TEST_P(WaylandDesktopPick, AClickPicksTheExactPixelAndTheClipboardKeepsIt) {
                !s_session->ProcessRunning(QStringLiteral("korvell-color-p"));
     };
     EXPECT_TRUE(WaitUntil(onlyTheKeeper, 3000));
-    if (GetParam().platform == std::string("wayland")) {
-        ASSERT_TRUE(s_session->Run(QStringLiteral("wl-copy"), {QStringLiteral("something else")})
-                        .Succeeded());
-        EXPECT_TRUE(WaitUntil(
-            [] { return !s_session->ProcessRunning(QStringLiteral("korvell-clipboa")); }, 5000))
-            << "the keeper still runs after another program took the clipboard";
-    }
+    ASSERT_TRUE(
+        s_session->Run(QStringLiteral("wl-copy"), {QStringLiteral("something else")}).Succeeded());
+    EXPECT_TRUE(WaitUntil(
+        [] { return !s_session->ProcessRunning(QStringLiteral("korvell-clipboa")); }, 5000))
+        << "the keeper still runs after another program took the clipboard";
 }
 
 // Escape cancels: nothing printed, exit status 1, the frozen desktop gone.

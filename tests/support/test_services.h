@@ -32,6 +32,10 @@ public:
     void SetText(const QString& text) noexcept override {
         calls.push_back("text:" + text.toStdString());
     }
+    ClipboardKeeping SetTextBeyondExit(const QString& text) noexcept override {
+        calls.push_back("beyond exit:" + text.toStdString());
+        return ClipboardKeeping::WhileThisRuns;
+    }
     std::vector<std::string> calls;
 };
 
