@@ -120,6 +120,10 @@ void Print(const Outcome& outcome) {
 // outcome's status is the process's.
 int RunPicker(int argc, char** argv, const CommandLine& options, const Teller& tell, bool mayStay) {
     std::future<QImage> early = ReadX11DesktopEarly(options);
+    // None of the pick's windows has a frame. Qt's Wayland platform, asked for its first window
+    // whether it could draw frames, loads the desktop's whole OpenGL stack to answer (a quarter
+    // of a second before the frozen desktop can show); told there are none, it loads nothing.
+    qputenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1");
     std::optional<QApplication> started;
     {
         // Where no display can be opened, the one line that says so is the outcome.

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
 #include <QWheelEvent>
@@ -147,14 +148,18 @@ void PickSession::TakeSnapshot() {
             ? QSize()
             : (QSizeF(primary->virtualGeometry().size()) * primary->devicePixelRatio()).toSize();
     if (!m_desktop.fullScreenShowsBeneath) {
-        // On a Wayland compositor a window that has drawn nothing is not on the display yet: set
-        // up meanwhile, it shows with the picture's first frame.
-        if (m_desktop.display == DesktopKind::Display::Wayland &&
-            !ShowWindows(expected, FrozenDesktop::Layout::Stretched,
-                         FrozenDesktop::BeforePicture::Nothing)) {
-            return;
-        }
         m_frozen->Request(*m_screen.Snapshots());
+        // On a Wayland compositor a window that has drawn nothing is not on the display yet: set
+        // up while the picture is taken (which setting them up first would hold back), they show
+        // with the picture's first frame. Unless the answer has come, or gone elsewhere, already.
+        if (m_desktop.display == DesktopKind::Display::Wayland && m_frozen->Waiting() &&
+            m_frozen->Windows().empty()) {
+            ShowWindows(expected, FrozenDesktop::Layout::Stretched,
+                        FrozenDesktop::BeforePicture::Nothing);
+        }
+        if (!m_finished) {
+            DrawMagnifierOnce();
+        }
         return;
     }
     if (!ShowWindows(expected, FrozenDesktop::Layout::Stretched,
@@ -164,8 +169,18 @@ void PickSession::TakeSnapshot() {
     m_frozen->WhenPresented([this] {
         if (!m_finished) {
             m_frozen->Request(*m_screen.Snapshots());
+            DrawMagnifierOnce();
         }
     });
+}
+
+// The magnifier's first drawing loads the fonts, tens of milliseconds that would hold back the
+// frozen desktop's first frame. It is drawn once off the screen while the desktop takes its
+// picture, when the program has nothing else to do.
+void PickSession::DrawMagnifierOnce() const {
+    QImage scratch(m_magnifier.Size(), QImage::Format_RGB32);
+    QPainter painter(&scratch);
+    m_magnifier.Paint(painter, scratch.rect(), QImage(), QPoint(), CodeOf(Qt::black), Qt::black);
 }
 
 void PickSession::OnFailed(FrozenDesktopFailure failure) {

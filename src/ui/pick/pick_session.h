@@ -77,6 +77,7 @@ protected:
 
 private:
     void TakeSnapshot();
+    void DrawMagnifierOnce() const;
     void OnFailed(FrozenDesktopFailure failure);
     // The windows alone, for a picture of `pictureSize` still to come; false (and Failed) where
     // no display shows any of it.
