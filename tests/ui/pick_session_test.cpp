@@ -2,6 +2,9 @@
 #include "ui/pick/pick_overlay.h"
 #include "ui/pick/pick_session.h"
 
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWheelEvent>
@@ -9,13 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 
 namespace korvell {
 namespace {
 
-// A desktop the size of the offscreen display, whose every pixel is distinct.
-QImage NumberedDesktop() {
-    QImage image(800, 600, QImage::Format_RGB32);
+// A desktop whose every pixel is distinct.
+QImage NumberedDesktop(QSize size = {800, 600}) {
+    QImage image(size, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             image.setPixel(x, y, qRgb(x & 255, y & 255, (x >> 8) | ((y >> 8) << 4)));
@@ -106,6 +110,40 @@ TEST(PickSessionTest, AClickPicksOnItsReleaseAndARightClickCancels) {
     QTest::mouseRelease(otherWindow, Qt::RightButton, {}, QPoint(40, 50));
     EXPECT_EQ(otherCancelled.count(), 1);
     EXPECT_EQ(cancelled.count(), 0);
+}
+
+// A pointer between two pixels (a Wayland compositor gives the pointer's place in fractions of a
+// pixel) picks the pixel it lies in, not the nearest one.
+TEST(PickSessionTest, APointerBetweenPixelsPicksThePixelItLiesIn) {
+    // Pixel for pixel on the display: a window's point is a desktop pixel's.
+    const QSize display = QGuiApplication::primaryScreen()->size();
+    ASSERT_TRUE(display.width() >= 800 && display.height() >= 600);
+    const QImage desktop = NumberedDesktop(display);
+    FakeScreenSource screen(desktop);
+    struct Case {
+        QPointF at;
+        QPoint pixel;
+    };
+    const Case cases[] = {{{40.75, 50.5}, {40, 50}},
+                          {{40.25, 50.99}, {40, 50}},
+                          {{0.6, 0.5}, {0, 0}},
+                          {{799.5, 599.75}, {799, 599}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x()) + "," + std::to_string(c.at.y()));
+        PickSession session(screen, 3);
+        QSignalSpy picked(&session, &PickSession::Picked);
+        session.Start();
+        ASSERT_EQ(session.Overlays().size(), 1u);
+        QWindow* window = session.Overlays().front()->windowHandle();
+        QMouseEvent press(QEvent::MouseButtonPress, c.at, window->mapToGlobal(c.at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, c.at, window->mapToGlobal(c.at),
+                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &press);
+        QCoreApplication::sendEvent(window, &release);
+        ASSERT_EQ(picked.count(), 1);
+        EXPECT_EQ(picked[0][0].toString(), session.CodeOf(QColor(desktop.pixel(c.pixel))));
+    }
 }
 
 // The codes are written in the notation the session was given, one of the thirteen or a CSS one.
