@@ -1,6 +1,7 @@
 #include "desktop_helpers.h"
 #include "platform/stretch_copy.h"
 #include "platform/x11/x11_screen_source.h"
+#include "two_monitor_desktop.h"
 
 #include <QGuiApplication>
 #include <QProcess>
@@ -123,6 +124,20 @@ TEST_F(X11ScreenSourceTest, FindsTheWidgetOnlyWhereItIsTheTopmostWindow) {
     below->hide();
     QCoreApplication::processEvents();
     EXPECT_FALSE(source->IsWidgetAt(*inner, {560, 545}));
+}
+
+// Xwayland's root window is not the desktop, and Debian 12's Xwayland tells itself only by the
+// names of its displays (XWAYLAND0...): a server whose monitors are named so is not read.
+TEST(X11ScreenSourceOnXwayland, AServerWhoseDisplaysAreNamedAsXwaylandsIsNotRead) {
+    test::TwoMonitorXvfb desktop;
+    ASSERT_EQ(desktop.Start().toStdString(), "");
+    const QByteArray display = qgetenv("DISPLAY");
+    qputenv("DISPLAY", desktop.Display().toLocal8Bit());
+    EXPECT_TRUE(CreateX11ScreenSource()->CanReadScreen()) << "monitors LEFT and RIGHT";
+    ASSERT_TRUE(desktop.RunOnDisplay(
+        "xrandr", {"--setmonitor", "XWAYLAND0", "1280/338x1024/270+0+0", "none"}));
+    EXPECT_FALSE(CreateX11ScreenSource()->CanReadScreen()) << "a monitor named XWAYLAND0";
+    qputenv("DISPLAY", display);
 }
 
 TEST_F(X11ScreenSourceTest, NoCompositorOnABareServer) {

@@ -76,9 +76,15 @@ bool RootPixelsAreRgb32(xcb_connection_t* connection, const xcb_screen_t* screen
     return false;
 }
 
+// Whether `name` names a display of Xwayland's.
+bool XwaylandName(const char* name, int length) {
+    return NamesXwaylandOutput(std::string_view(name, static_cast<std::size_t>(length)));
+}
+
 // Whether the X server is Xwayland, whose root window is not the desktop (the Wayland windows
 // are not on it): servers that announce themselves with the XWAYLAND extension, and those that do
-// not but name their RandR outputs XWAYLAND0, XWAYLAND1...
+// not but name their RandR outputs, or the monitors Qt names its screens by, XWAYLAND0,
+// XWAYLAND1...
 bool ServerIsXwayland(xcb_connection_t* connection, xcb_window_t root) {
     static constexpr char kExtension[] = "XWAYLAND";
     const auto extension = xcb_query_extension(connection, sizeof kExtension - 1, kExtension);
@@ -87,7 +93,7 @@ bool ServerIsXwayland(xcb_connection_t* connection, xcb_window_t root) {
     if (announced && announced->present) {
         return true;
     }
-    const auto version = xcb_randr_query_version(connection, 1, 3);
+    const auto version = xcb_randr_query_version(connection, 1, 5);
     const Reply<xcb_randr_query_version_reply_t> randr(
         xcb_randr_query_version_reply(connection, version, nullptr));
     if (!randr || (randr->major_version == 1 && randr->minor_version < 3)) {
@@ -96,24 +102,36 @@ bool ServerIsXwayland(xcb_connection_t* connection, xcb_window_t root) {
     const auto resources = xcb_randr_get_screen_resources_current(connection, root);
     const Reply<xcb_randr_get_screen_resources_current_reply_t> outputs(
         xcb_randr_get_screen_resources_current_reply(connection, resources, nullptr));
-    if (!outputs) {
+    if (outputs) {
+        const xcb_randr_output_t* output =
+            xcb_randr_get_screen_resources_current_outputs(outputs.get());
+        const int count = xcb_randr_get_screen_resources_current_outputs_length(outputs.get());
+        for (int i = 0; i < count; ++i) {
+            const auto cookie =
+                xcb_randr_get_output_info(connection, output[i], outputs->config_timestamp);
+            const Reply<xcb_randr_get_output_info_reply_t> info(
+                xcb_randr_get_output_info_reply(connection, cookie, nullptr));
+            if (info && XwaylandName(reinterpret_cast<const char*>(
+                                         xcb_randr_get_output_info_name(info.get())),
+                                     xcb_randr_get_output_info_name_length(info.get()))) {
+                return true;
+            }
+        }
+    }
+    if (randr->major_version == 1 && randr->minor_version < 5) {
         return false;
     }
-    const xcb_randr_output_t* output =
-        xcb_randr_get_screen_resources_current_outputs(outputs.get());
-    const int count = xcb_randr_get_screen_resources_current_outputs_length(outputs.get());
-    for (int i = 0; i < count; ++i) {
-        const auto cookie =
-            xcb_randr_get_output_info(connection, output[i], outputs->config_timestamp);
-        const Reply<xcb_randr_get_output_info_reply_t> info(
-            xcb_randr_get_output_info_reply(connection, cookie, nullptr));
-        if (!info) {
-            continue;
-        }
-        const std::string_view name(
-            reinterpret_cast<const char*>(xcb_randr_get_output_info_name(info.get())),
-            static_cast<std::size_t>(xcb_randr_get_output_info_name_length(info.get())));
-        if (NamesXwaylandOutput(name)) {
+    const Reply<xcb_randr_get_monitors_reply_t> monitors(xcb_randr_get_monitors_reply(
+        connection, xcb_randr_get_monitors(connection, root, 1), nullptr));
+    if (!monitors) {
+        return false;
+    }
+    for (auto monitor = xcb_randr_get_monitors_monitors_iterator(monitors.get()); monitor.rem > 0;
+         xcb_randr_monitor_info_next(&monitor)) {
+        const Reply<xcb_get_atom_name_reply_t> name(xcb_get_atom_name_reply(
+            connection, xcb_get_atom_name(connection, monitor.data->name), nullptr));
+        if (name && XwaylandName(xcb_get_atom_name_name(name.get()),
+                                 xcb_get_atom_name_name_length(name.get()))) {
             return true;
         }
     }
