@@ -162,6 +162,15 @@ TEST_P(WaylandDesktopPick, AClickPicksTheExactPixelAndTheClipboardKeepsIt) {
                !s_session->ProcessRunning(QStringLiteral("korvell-color-p"));
     };
     EXPECT_TRUE(WaitUntil(onlyTheKeeper, 3000));
+    // On the compositor's side even for a picker on Xwayland: sway hands an X program's clipboard
+    // on to Wayland programs only where an X window had the keyboard when it was claimed, which
+    // a picker whose windows are going away cannot count on.
+    for (const pid_t keeper : s_session->SessionProcessIds(QStringLiteral("korvell-clipboa"))) {
+        QFile command(QStringLiteral("/proc/%1/cmdline").arg(keeper));
+        ASSERT_TRUE(command.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(command.readAll().split('\0').contains("--wayland"))
+            << "the keeper holds the X clipboard";
+    }
     ASSERT_TRUE(
         s_session->Run(QStringLiteral("wl-copy"), {QStringLiteral("something else")}).Succeeded());
     EXPECT_TRUE(WaitUntil(
