@@ -14,6 +14,7 @@
 #include "ui/main_window/form1.h"
 #include "ui/widgets/chameleon_button.h"
 #include "ui/widgets/picture_surface.h"
+#include "window_manager.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -36,15 +37,13 @@ protected:
         if (QGuiApplication::platformName() != QLatin1String("xcb")) {
             GTEST_SKIP() << "needs an X server";
         }
-        if (QStandardPaths::findExecutable(QStringLiteral("openbox")).isEmpty()) {
+        if (!test::Openbox::Installed()) {
             GTEST_SKIP() << "needs the window manager openbox (scripts/deps.sh installs it) so "
                             "that the file dialog gets the keyboard";
         }
-        // A window manager gives the keyboard focus to the dialog that opens. One already
-        // running on this display makes openbox exit at once, which serves as well.
-        windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        ASSERT_TRUE(windowManager.waitForStarted(10000));
-        QTest::qWait(500);
+        // A window manager gives the keyboard focus to the dialog that opens.
+        windowManager = std::make_unique<test::Openbox>();
+        ASSERT_TRUE(windowManager->Ready(x11)) << "openbox did not start";
 
         Form1Services real = services.ForForm1();
         real.dialog = dialog;
@@ -60,19 +59,15 @@ protected:
     void TearDown() override {
         Xdotool({"mouseup", "1"});
         form.reset();
-        if (windowManager.state() != QProcess::NotRunning) {
-            windowManager.terminate();
-            if (!windowManager.waitForFinished(5000)) {
-                windowManager.kill();
-            }
-        }
+        windowManager.reset();
     }
 
     static QStringList MoveTo(QPoint p) {
         return {"mousemove", QString::number(p.x()), QString::number(p.y())};
     }
 
-    QProcess windowManager;
+    test::X11Properties x11;
+    std::unique_ptr<test::Openbox> windowManager;
     AppState state;
     TestServices services;
     QtDialogRunner runner;

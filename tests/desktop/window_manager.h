@@ -127,11 +127,13 @@ public:
     Openbox& operator=(const Openbox&) = delete;
 
     // True once a window manager manages the screen: a window mapped from then on is managed.
+    // Where one already ran on the display, this openbox has left at once, and that one serves.
     bool Ready(const X11Properties& x11, int timeoutMs = 10000) {
         return WaitFor(
             [&] {
-                return QFile::exists(m_started.filePath(QStringLiteral("ready"))) &&
-                       x11.SelectionOwned("WM_S0");
+                const bool started = QFile::exists(m_started.filePath(QStringLiteral("ready"))) ||
+                                     m_process.state() == QProcess::NotRunning;
+                return started && x11.SelectionOwned("WM_S0");
             },
             timeoutMs);
     }

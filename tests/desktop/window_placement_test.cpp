@@ -16,6 +16,7 @@
 #include "ui/colorpedia/shade_chart_data.h"
 #include "ui/colorpedia/shade_window.h"
 #include "ui/main_window/form1.h"
+#include "window_manager.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -119,23 +120,15 @@ protected:
             QStandardPaths::findExecutable(QStringLiteral("xprop")).isEmpty()) {
             GTEST_FAIL() << "needs an X server, openbox, xwininfo and xprop (scripts/deps.sh)";
         }
-        // Frames the windows as a desktop does. One already running on this display makes
-        // openbox exit at once, which serves as well.
-        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        ASSERT_TRUE(m_windowManager.waitForStarted(10000));
-        QTest::qWait(500);
+        // Frames the windows as a desktop does.
+        m_windowManager = std::make_unique<Openbox>();
+        ASSERT_TRUE(m_windowManager->Ready(m_x11)) << "openbox did not start";
     }
 
-    void TearDown() override {
-        if (m_windowManager.state() != QProcess::NotRunning) {
-            m_windowManager.terminate();
-            if (!m_windowManager.waitForFinished(5000)) {
-                m_windowManager.kill();
-            }
-        }
-    }
+    void TearDown() override { m_windowManager.reset(); }
 
-    QProcess m_windowManager;
+    X11Properties m_x11;
+    std::unique_ptr<Openbox> m_windowManager;
 };
 
 // The main window, the Colorpedia and every shade window, each opened as the program opens it.
