@@ -15,6 +15,7 @@ packages=(
     libchm-bin                             # reads Help.chm back in the help document test
     gimp-data                              # GIMP's own palettes, imported by the korvell-code tests
     xvfb xauth xdotool xclip x11-utils     # desktop tests: X server, real input, real clipboard
+    procps                                 # desktop tests: pgrep finds the pick's processes left running
     openbox                                # desktop tests: a window manager gives dialogs the keyboard
     xcompmgr                               # desktop tests: a compositing manager under the pick
     x11-xserver-utils dbus-daemon weston qt6-wayland  # capture tests: two monitors (xrandr), the portal's bus, Wayland
