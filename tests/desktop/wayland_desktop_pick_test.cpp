@@ -127,9 +127,7 @@ using WaylandDesktopPick = WaylandPick<SessionPortal::Full>;
 
 // A click on the frozen desktop picks the exact pixel under the pointer, at the output's edges
 // as well; the code is on standard output and stays on the clipboard after the program ended, for
-// Wayland programs and, where the picker ran on Xwayland, for X programs too. Sway hands an X
-// program's clipboard on to Wayland programs only while an X window has the keyboard, so the code
-// must be kept on the Wayland side whatever the picker's toolkit ran on.
+// Wayland programs and, where the picker ran on Xwayland, for X programs too.
 TEST_P(WaylandDesktopPick, AClickPicksTheExactPixelAndTheClipboardKeepsIt) {
     for (const QPoint point :
          {QPoint(640, 400), QPoint(0, 0), QPoint(1279, 799), QPoint(77, 701)}) {
@@ -147,13 +145,12 @@ TEST_P(WaylandDesktopPick, AClickPicksTheExactPixelAndTheClipboardKeepsIt) {
         EXPECT_EQ(s_session->Clipboard().toStdString(), code)
             << "the clipboard after the program ended";
     }
+    const std::string last = CodeOf(DesktopPixel(77, 701));
     if (GetParam().platform == std::string("xcb")) {
-        EXPECT_EQ(XClipboard(), CodeOf(DesktopPixel(77, 701)))
-            << "the X clipboard after the program ended";
+        EXPECT_EQ(XClipboard(), last) << "the X clipboard after the program ended";
     }
     // A while later the code is still there.
     QThread::msleep(2000);
-    const std::string last = CodeOf(DesktopPixel(77, 701));
     EXPECT_EQ(s_session->Clipboard().toStdString(), last) << "the clipboard 2 s after";
     // What keeps the clipboard is the small keeper, not the picker (process names as /proc
     // shortens them); it ends once another program takes the clipboard.
