@@ -15,6 +15,12 @@
 #include <memory>
 #include <string>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 namespace korvell::test {
 namespace {
 
@@ -27,11 +33,17 @@ std::string CodeOf(QRgb pixel) {
 // standard error and its exit status go to files.
 class PickerInSession {
 public:
-    PickerInSession(const SwaySession& session, const ProgramSetup& setup) : m_session(session) {
+    // `display`: the X display the picker is told of, where not the session's Xwayland.
+    PickerInSession(const SwaySession& session, const ProgramSetup& setup,
+                    const QString& display = {})
+        : m_session(session) {
         static int count = 0;
         m_files = session.Folder() + QStringLiteral("/pick-%1").arg(++count);
         QProcessEnvironment environment = session.ClientEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(setup.platform));
+        if (!display.isEmpty()) {
+            environment.insert(QStringLiteral("DISPLAY"), display);
+        }
         const QString program = session.Reachable(QString::fromLatin1(kProgramDir)) +
                                 QStringLiteral("/korvell-color-picker");
         const QString command =
@@ -299,6 +311,72 @@ TEST_P(WaylandDesktopPickOnMixedScales, AClickPicksTheExactDevicePixelOnEachOutp
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, WaylandDesktopPickOnMixedScales,
+                         ::testing::Values(ProgramSetup{"Wayland", "wayland"}), SetupName);
+
+// An X display's socket that takes connections and never answers; says whether anyone connected.
+class SilentXServer {
+public:
+    SilentXServer() {
+        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(m_number)) ||
+               QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(m_number))) {
+            ++m_number;
+        }
+        m_path = QStringLiteral("/tmp/.X11-unix/X%1").arg(m_number).toStdString();
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        m_path.copy(address.sun_path, sizeof address.sun_path - 1);
+        m_socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_listening =
+            m_socket >= 0 &&
+            ::bind(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::chmod(m_path.c_str(), 0777) == 0 && // the session's user may connect
+            ::listen(m_socket, 4) == 0;
+    }
+    ~SilentXServer() {
+        if (m_socket >= 0) {
+            ::close(m_socket);
+            ::unlink(m_path.c_str());
+        }
+    }
+    SilentXServer(const SilentXServer&) = delete;
+    SilentXServer& operator=(const SilentXServer&) = delete;
+
+    bool Listening() const { return m_listening; }
+    QString Display() const { return QStringLiteral(":%1").arg(m_number); }
+    bool Connected() const {
+        pollfd waiting{m_socket, POLLIN, 0};
+        return ::poll(&waiting, 1, 0) > 0;
+    }
+
+private:
+    int m_number = 150;
+    std::string m_path;
+    int m_socket = -1;
+    bool m_listening = false;
+};
+
+// A picker on the Wayland compositor leaves the X server alone where the portal answers. GNOME
+// listens on the X socket itself and starts Xwayland only when a program first connects, making
+// that program wait meanwhile: here an X socket takes connections and never answers, and the pick
+// must show, pick and end without anyone having connected to it.
+using WaylandDesktopPickBesideASilentXServer = WaylandPick<SessionPortal::Full>;
+
+TEST_P(WaylandDesktopPickBesideASilentXServer, NeverConnectsToIt) {
+    const SilentXServer silent;
+    ASSERT_TRUE(silent.Listening());
+    PickerInSession picker(*s_session, GetParam(), silent.Display());
+    ASSERT_TRUE(WaitUntil([&] { return picker.Shown() || picker.Ended(); }, 8000))
+        << "no frozen desktop";
+    ASSERT_TRUE(picker.Shown()) << picker.Err();
+    QThread::msleep(300); // the frozen desktop takes the pointer
+    ASSERT_TRUE(Click(QPoint(640, 400)));
+    ASSERT_TRUE(WaitUntil([&] { return picker.Ended(); }, 5000)) << "the picker did not end";
+    EXPECT_EQ(picker.ExitStatus(), 0) << picker.Err();
+    EXPECT_EQ(picker.Out(), CodeOf(DesktopPixel(640, 400)) + '\n');
+    EXPECT_FALSE(silent.Connected()) << "the picker connected to the X server";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WaylandDesktopPickBesideASilentXServer,
                          ::testing::Values(ProgramSetup{"Wayland", "wayland"}), SetupName);
 
 // The portal's screenshot fails but its colour pick works: the desktop's own picker picks.
