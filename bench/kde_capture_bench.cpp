@@ -1,20 +1,21 @@
 // The pick from anywhere on KDE Plasma: `korvell-color-picker --pick` started to its frozen
 // desktop shown, against the desktop portal's own Screenshot round trip for a plain D-Bus client
 // in the same session: KWin 5.27 on a virtual output with the real portal and its KDE
-// backend, the session of the KDE desktop tests.
+// backend, the session of the KDE desktop tests, with the program installed (KWin gives it its
+// own picture).
 //
-// The pick puts its clear windows up before the picture is taken: covered means KWin has a window
-// of the program with the frozen desktop's caption over the whole output (a KWin script loaded for
-// the run prints, with KWin's own clock, every window that is added or changes its place or
-// full-screen state). Shown means KWin's picture of what that window draws is opaque: it is
-// transparent until the desktop's picture is in. The portal's part comes from what the session
-// bus carries (a dbus-monitor of its own): the Screenshot call and the portal's Response.
+// Covered means KWin has a window of the program with the frozen desktop's caption over the whole
+// output (a KWin script loaded for the run prints, with KWin's own clock, every window that is
+// added or changes its place or full-screen state). Shown means KWin's picture of what that
+// window draws is opaque: it is transparent until the desktop's picture is in. The desktop's part
+// comes from what the session bus carries (a dbus-monitor of its own): the call for the picture
+// and its answer.
 //
 // Each iteration is one screenshot or one pick (cancelled with Escape once shown); the counters
 // are medians over the iterations.
 //
 // The main window's capture: the press on its capture button to the frozen desktop shown by the
-// window itself. The window fades out (500 ms), goes full screen, the portal's picture is taken
+// window itself. The window fades out (500 ms), goes full screen, the desktop's picture is taken
 // through it and the window then draws it; shown means KWin's picture of what the window draws
 // is full screen and opaque, as for the pick.
 
@@ -87,10 +88,13 @@ std::optional<double> ShownSince(const KdeSession& session, double since) {
     return std::nullopt;
 }
 
-// The Screenshot call and the portal's Response after `since`, as dbus-monitor stamped them.
+// The call for the desktop's picture after `since` and its answer, as dbus-monitor stamped them:
+// the portal's Screenshot and its Response, or KWin's own CaptureWorkspace (the program
+// installed) and KWin's return of it.
 struct BusTimes {
     std::optional<double> call;
     std::optional<double> response;
+    bool kwin = false; // the picture was KWin's own
 };
 
 BusTimes ReadBusTimes(const QString& logPath, double since) {
@@ -99,31 +103,51 @@ BusTimes ReadBusTimes(const QString& logPath, double since) {
     if (!file.open(QIODevice::ReadOnly)) {
         return times;
     }
+    const auto field = [](const QByteArray& line, const char* name) {
+        const QByteArray key = QByteArray(" ") + name + '=';
+        const qsizetype at = line.indexOf(key);
+        if (at < 0) {
+            return QByteArray();
+        }
+        const qsizetype from = at + key.size();
+        const qsizetype end = line.indexOf(' ', from);
+        return line.mid(from, end < 0 ? -1 : end - from).replace(";", "");
+    };
+    QByteArray caller;
+    QByteArray serial;
     for (const QByteArray& line : file.readAll().split('\n')) {
-        const qsizetype timeAt = line.indexOf(" time=");
-        if (timeAt < 0) {
+        const QByteArray time = field(line, "time");
+        if (time.isEmpty() || time.toDouble() < since) {
             continue;
         }
-        const qsizetype end = line.indexOf(' ', timeAt + 6);
-        const double at = line.mid(timeAt + 6, end - timeAt - 6).toDouble();
-        if (at < since) {
-            continue;
-        }
-        if (!times.call &&
-            line.contains("interface=org.freedesktop.portal.Screenshot; member=Screenshot")) {
-            times.call = at;
-        } else if (times.call && !times.response &&
-                   line.contains("interface=org.freedesktop.portal.Request; member=Response")) {
-            times.response = at;
+        const double at = time.toDouble();
+        if (!times.call) {
+            if (line.contains("interface=org.freedesktop.portal.Screenshot; member=Screenshot")) {
+                times.call = at;
+            } else if (line.contains(
+                           "interface=org.kde.KWin.ScreenShot2; member=CaptureWorkspace")) {
+                times.call = at;
+                times.kwin = true;
+                caller = field(line, "sender");
+                serial = field(line, "serial");
+            }
+        } else if (!times.response) {
+            if (times.kwin
+                    ? line.startsWith("method return") && field(line, "destination") == caller &&
+                          field(line, "reply_serial") == serial
+                    : line.contains("interface=org.freedesktop.portal.Request; "
+                                    "member=Response")) {
+                times.response = at;
+            }
         }
     }
     return times;
 }
 
 // The first moment KWin gave an opaque full-output picture of what the window `id` draws: asked
-// for again and again, each look stamped when it was asked for, from the portal's Response after
-// `since` on (looks before it would slow the portal, whose picture KWin takes too). The median
-// time between two looks, the figure's resolution, goes to `lookInterval`.
+// for again and again, each look stamped when it was asked for, from the answer with the
+// desktop's picture after `since` on (looks before it would slow KWin, which takes that picture).
+// The median time between two looks, the figure's resolution, goes to `lookInterval`.
 std::optional<double> OpaqueSince(const KdeSession& session, const QString& id,
                                   const QString& busLog, double since, double& lookInterval) {
     if (!PollUntil([&] { return ReadBusTimes(busLog, since).response.has_value(); }, 15000, 2)) {
@@ -206,7 +230,10 @@ Desktop* StartDesktop() {
         {QStringLiteral("--session"),
          QStringLiteral("type='method_call',interface='org.freedesktop.portal.Screenshot'"),
          QStringLiteral("type='signal',interface='org.freedesktop.portal.Request',"
-                        "member='Response'")},
+                        "member='Response'"),
+         QStringLiteral("type='method_call',interface='org.kde.KWin.ScreenShot2',"
+                        "member='CaptureWorkspace'"),
+         QStringLiteral("type='method_return',sender='org.kde.KWin'")},
         d.session->ClientEnvironment(), QStringLiteral("bench-bus"));
     PollUntil([&] { return !d.session->LogTail(QStringLiteral("bench-bus")).isEmpty(); }, 10000);
     return desktop.get();
@@ -305,7 +332,8 @@ void BM_PickToFrozenDesktop(benchmark::State& state) {
         const BusTimes bus = ReadBusTimes(busLog, started);
         if (bus.call && bus.response) {
             samples["exec_to_call_ms"].push_back((*bus.call - started) * 1e3);
-            samples["portal_round_trip_ms"].push_back((*bus.response - *bus.call) * 1e3);
+            samples[bus.kwin ? "kwin_round_trip_ms" : "portal_round_trip_ms"].push_back(
+                (*bus.response - *bus.call) * 1e3);
             samples["response_to_shown_ms"].push_back((*shown - *bus.response) * 1e3);
         }
         d->session->Key(kEscapeKey);
@@ -360,9 +388,9 @@ void BM_MainWindowCaptureToFrozenDesktop(benchmark::State& state) {
         if (bus.call && bus.response) {
             const double roundTrip = (*bus.response - *bus.call) * 1e3;
             samples["press_to_call_ms"].push_back((*bus.call - pressed) * 1e3);
-            samples["portal_round_trip_ms"].push_back(roundTrip);
+            samples[bus.kwin ? "kwin_round_trip_ms" : "portal_round_trip_ms"].push_back(roundTrip);
             samples["response_to_shown_ms"].push_back((*shown - *bus.response) * 1e3);
-            // What the capture cannot do without: its fade and the portal's own round trip.
+            // What the capture cannot do without: its fade and the desktop's own round trip.
             samples["fade_plus_round_trip_ms"].push_back(500.0 + roundTrip);
         }
         if (!PollUntil([&] { return program.BackAlone(); }, 10000)) {

@@ -38,8 +38,17 @@ if(TARGET korvell-color-picker)
     korvell_install_program(korvell-color-picker)
     # Beside the program, which starts it; no link in bin/: it is not for users to run.
     install(TARGETS korvell-clipboard-keeper RUNTIME DESTINATION ${KORVELL_INSTALL_PROGRAM_DIR})
-    install(FILES ${KORVELL_PACKAGING_DIR}/${KORVELL_APP_ID}.desktop
-            DESTINATION share/applications)
+    # The desktop entry names the installed program by its full path (see the entry), which only
+    # the install step knows for sure (cmake --install --prefix): it is written then.
+    set(korvell_desktop_entry ${CMAKE_BINARY_DIR}/desktop-entry/${KORVELL_APP_ID}.desktop)
+    install(CODE "
+        set(KORVELL_INSTALLED_PROGRAM
+            \"\${CMAKE_INSTALL_PREFIX}/${KORVELL_INSTALL_PROGRAM_DIR}/korvell-color-picker\")
+        configure_file(\"${KORVELL_PACKAGING_DIR}/${KORVELL_APP_ID}.desktop.in\"
+                       \"${korvell_desktop_entry}\" @ONLY)
+        file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/share/applications\" TYPE FILE
+             FILES \"${korvell_desktop_entry}\")
+    ")
     install(FILES ${KORVELL_PACKAGING_DIR}/${KORVELL_APP_ID}.metainfo.xml
             DESTINATION share/metainfo)
 

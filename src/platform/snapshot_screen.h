@@ -37,6 +37,9 @@ public:
     // Asks for a picture of the whole desktop without a dialog. `done` runs once, later, unless
     // `context` is deleted first (which drops the request).
     virtual void TakeScreenshot(QObject* context, ScreenshotDone done) = 0;
+    // Whether the picture may hold the pointer's cursor over the pixel the pointer is on (KDE's
+    // portal draws it in), where the user would pick the cursor instead of the desktop.
+    virtual bool PictureMayShowCursor() const = 0;
     // Asks the desktop to let the user pick one colour of the screen with its own tool; the
     // user takes their time, so this request waits ten times the deadline.
     virtual void PickColour(QObject* context, ColourDone done) = 0;

@@ -5,8 +5,9 @@
 // container's copy must match it exactly.
 //
 // On KWin the main window itself becomes the frozen desktop: it fades out, goes full screen
-// (KWin then draws no title bar, border or shadow), the portal's picture is taken through it, and
-// it shows the picture while the press on the capture button is held.
+// (KWin then draws no title bar, border or shadow), the desktop's picture is taken through it, and
+// it shows the picture while the press on the capture button is held. The program is installed:
+// the picture is KWin's own.
 
 #include "kde/kde_program.h"
 
@@ -74,7 +75,7 @@ protected:
     }
 
     // A press and release on cmdScreen without moving; true once the capture it began has asked
-    // the portal for its picture.
+    // for its picture.
     ::testing::AssertionResult ClickCaptureButtonAndWaitForScreenshot() {
         const int calls = s_session->ScreenshotCalls();
         if (!s_session->MovePointer(m_program->CaptureButton()) || !s_session->PressButton()) {
@@ -86,7 +87,7 @@ protected:
         }
         if (!WaitUntil([&] { return s_session->ScreenshotCalls() > calls; }, 10000)) {
             return ::testing::AssertionFailure()
-                   << "the click asked the portal for no picture; " << m_program->Describe();
+                   << "the click asked for no picture; " << m_program->Describe();
         }
         return ::testing::AssertionSuccess();
     }
@@ -207,7 +208,8 @@ TEST_F(KdeDesktopCapture, EscapeEndsTheCaptureAndKeepsTheContainer) {
 }
 
 // The picture the portal saved in the user's pictures folder for each capture is the program's
-// to delete, whether the capture ended at a release after a drag or at once after a short click.
+// to delete (KWin's own picture is no file at all), whether the capture ended at a release after
+// a drag or at once after a short click.
 TEST_F(KdeDesktopCapture, LeavesNoScreenshotInThePicturesFolder) {
     const QStringList before = s_session->PicturesLeft();
     const int calls = s_session->ScreenshotCalls();

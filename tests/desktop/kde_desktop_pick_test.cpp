@@ -3,9 +3,10 @@
 // from the program's standard output and from the session's clipboard (wl-paste) after the
 // program has ended.
 //
-// KDE's portal takes its picture with the pointer's cursor in it and saves it in the user's
-// pictures folder; KWin takes the clipboard back from a program that ends unless someone else
-// has set it since.
+// The program installed takes its picture from KWin itself; run from its build folder, which KWin
+// does not know, it takes it through the portal, which draws the pointer's cursor into it and
+// saves it in the user's pictures folder. The cases that depend on the way are run both ways.
+// KWin takes the clipboard back from a program that ends unless someone else has set it since.
 
 #include "colour/notations.h"
 #include "kde/kde_program.h"
@@ -45,8 +46,7 @@ public:
         m_files = session.Folder() + QStringLiteral("/pick-%1").arg(++count);
         QProcessEnvironment environment = session.ClientEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
-        const QString program = session.Reachable(QString::fromLatin1(kProgramDir)) +
-                                QStringLiteral("/korvell-color-picker");
+        const QString program = session.Program();
         QString quoted;
         for (const QString& argument : arguments) {
             quoted += QStringLiteral(" '") + argument + QLatin1Char('\'');
@@ -83,9 +83,21 @@ private:
     std::unique_ptr<QProcess> m_shell;
 };
 
-class KdeDesktopPick : public ::testing::Test {
+// How the program is on the machine.
+struct Installed { // by its package: KWin lets it take its own pictures
+    static constexpr bool kInstalled = true;
+};
+struct FromBuildFolder { // unknown to KWin: the portal takes its pictures
+    static constexpr bool kInstalled = false;
+};
+
+template <typename Setup> class KdePick : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { s_session = std::make_unique<KdeSession>(KdeSessionOptions{}); }
+    static void SetUpTestSuite() {
+        KdeSessionOptions options;
+        options.programInstalled = Setup::kInstalled;
+        s_session = std::make_unique<KdeSession>(options);
+    }
     static void TearDownTestSuite() { s_session.reset(); }
     void SetUp() override {
         ASSERT_TRUE(s_session->Running()) << s_session->Problem().toStdString();
@@ -143,43 +155,60 @@ protected:
     static inline std::unique_ptr<KdeSession> s_session;
 };
 
+// The cases run both ways.
+template <typename Setup> class KdeDesktopPick : public KdePick<Setup> {};
+struct SetupName {
+    template <typename Setup> static std::string GetName(int) {
+        return Setup::kInstalled ? "Installed" : "FromBuildFolder";
+    }
+};
+using Setups = ::testing::Types<Installed, FromBuildFolder>;
+TYPED_TEST_SUITE(KdeDesktopPick, Setups, SetupName);
+
+// The cases of the program as users have it.
+class KdeInstalledPick : public KdePick<Installed> {};
+
 // A click on the frozen desktop picks the exact pixel under the pointer, at the middle, the edges
 // and the corners of the output; the code is on standard output, and stays on the clipboard for
 // seconds after the command ended, held by the keeper alone.
-TEST_F(KdeDesktopPick, AClickPicksTheExactPixelAndTheClipboardKeepsIt) {
+TYPED_TEST(KdeDesktopPick, AClickPicksTheExactPixelAndTheClipboardKeepsIt) {
     constexpr int right = kKdeOutputWidth - 1;
     constexpr int bottom = kKdeOutputHeight - 1;
     for (const QPoint point : {QPoint(640, 400), QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom),
                                QPoint(right, bottom), QPoint(640, 0), QPoint(0, 400),
                                QPoint(right, 400), QPoint(640, bottom), QPoint(77, 701)}) {
         SCOPED_TRACE(std::to_string(point.x()) + "," + std::to_string(point.y()));
-        const auto picker = StartPicker();
+        const auto picker = TestFixture::StartPicker();
         ASSERT_FALSE(picker->Ended());
-        ASSERT_TRUE(MoveAndClick(point));
-        ASSERT_TRUE(WaitForEnd(*picker)) << "the picker did not end";
+        ASSERT_TRUE(TestFixture::MoveAndClick(point));
+        ASSERT_TRUE(TestFixture::WaitForEnd(*picker)) << "the picker did not end";
         const std::string code = CodeAt(point);
         EXPECT_EQ(picker->ExitStatus(), 0) << picker->Err();
         EXPECT_EQ(picker->Out(), code + '\n');
         EXPECT_EQ(picker->Err(), "");
-        EXPECT_TRUE(HoldsFor([&] { return s_session->Clipboard().toStdString() == code; }, 3000))
-            << "the clipboard after the command ended: \"" << s_session->Clipboard().toStdString()
-            << "\" instead of " << code;
+        EXPECT_TRUE(HoldsFor(
+            [&] { return TestFixture::s_session->Clipboard().toStdString() == code; }, 3000))
+            << "the clipboard after the command ended: \""
+            << TestFixture::s_session->Clipboard().toStdString() << "\" instead of " << code;
     }
-    EXPECT_TRUE(WaitUntil([] { return KeeperRunning() && !PickerRunning(); }, 3000))
-        << "keeper running: " << KeeperRunning() << ", picker running: " << PickerRunning();
+    EXPECT_TRUE(WaitUntil(
+        [] { return TestFixture::KeeperRunning() && !TestFixture::PickerRunning(); }, 3000))
+        << "keeper running: " << TestFixture::KeeperRunning()
+        << ", picker running: " << TestFixture::PickerRunning();
     // The keeper ends once another program takes the clipboard.
     ASSERT_TRUE(
-        s_session->Run(QStringLiteral("wl-copy"), {QStringLiteral("something else")}).Succeeded());
-    EXPECT_TRUE(WaitUntil([] { return !KeeperRunning(); }, 5000))
+        TestFixture::s_session->Run(QStringLiteral("wl-copy"), {QStringLiteral("something else")})
+            .Succeeded());
+    EXPECT_TRUE(WaitUntil([] { return !TestFixture::KeeperRunning(); }, 5000))
         << "the keeper still runs after another program took the clipboard";
-    EXPECT_EQ(s_session->Clipboard().toStdString(), "something else");
+    EXPECT_EQ(TestFixture::s_session->Clipboard().toStdString(), "something else");
 }
 
 // The hand-over of the clipboard from the picker to the keeper, pick after pick: each code is
 // still on the clipboard seconds after its command ended. (KWin applies a claim in the order it
 // receives claims: one the picker has not yet sent when the keeper claims comes after and wins,
 // and goes with the picker.)
-TEST_F(KdeDesktopPick, EveryPickInARowStaysOnTheClipboard) {
+TEST_F(KdeInstalledPick, EveryPickInARowStaysOnTheClipboard) {
     for (int pick = 1; pick <= 20; ++pick) {
         SCOPED_TRACE("pick " + std::to_string(pick));
         const QPoint point(31 * pick, 17 * pick);
@@ -198,14 +227,14 @@ TEST_F(KdeDesktopPick, EveryPickInARowStaysOnTheClipboard) {
 
 // A click without moving picks what the user sees under the pointer: the desktop, not the cursor
 // that the portal's picture holds at that place.
-TEST_F(KdeDesktopPick, AClickWithoutMovingPicksTheDesktopUnderTheCursor) {
+TYPED_TEST(KdeDesktopPick, AClickWithoutMovingPicksTheDesktopUnderTheCursor) {
     for (const QPoint point : {QPoint(640, 400), QPoint(300, 650)}) {
         SCOPED_TRACE(std::to_string(point.x()) + "," + std::to_string(point.y()));
-        const auto picker = StartPicker({}, point);
+        const auto picker = TestFixture::StartPicker({}, point);
         ASSERT_FALSE(picker->Ended());
         QThread::msleep(300); // the frozen desktop has the pointer
-        ASSERT_TRUE(Click());
-        ASSERT_TRUE(WaitForEnd(*picker)) << "the picker did not end";
+        ASSERT_TRUE(TestFixture::Click());
+        ASSERT_TRUE(TestFixture::WaitForEnd(*picker)) << "the picker did not end";
         EXPECT_EQ(picker->ExitStatus(), 0) << picker->Err();
         EXPECT_EQ(picker->Out(), CodeAt(point) + '\n');
     }
@@ -213,22 +242,24 @@ TEST_F(KdeDesktopPick, AClickWithoutMovingPicksTheDesktopUnderTheCursor) {
 
 // Escape cancels: nothing printed, exit status 1, the frozen desktop gone, the clipboard as it
 // was.
-TEST_F(KdeDesktopPick, EscapeCancels) {
-    ASSERT_TRUE(s_session->Run(QStringLiteral("wl-copy"), {QStringLiteral("before")}).Succeeded());
-    const auto picker = StartPicker();
+TYPED_TEST(KdeDesktopPick, EscapeCancels) {
+    ASSERT_TRUE(TestFixture::s_session->Run(QStringLiteral("wl-copy"), {QStringLiteral("before")})
+                    .Succeeded());
+    const auto picker = TestFixture::StartPicker();
     ASSERT_FALSE(picker->Ended());
-    ASSERT_TRUE(s_session->Key(kEscapeKey));
-    ASSERT_TRUE(WaitForEnd(*picker)) << "the picker did not end";
+    ASSERT_TRUE(TestFixture::s_session->Key(kEscapeKey));
+    ASSERT_TRUE(TestFixture::WaitForEnd(*picker)) << "the picker did not end";
     EXPECT_EQ(picker->ExitStatus(), 1) << picker->Err();
     EXPECT_EQ(picker->Out(), "");
     EXPECT_TRUE(WaitUntil(
-        [] { return !s_session->CoveredBy(QLatin1String(kFrozenDesktopCaption)); }, 3000));
-    EXPECT_EQ(s_session->Clipboard().toStdString(), "before");
+        [] { return !TestFixture::s_session->CoveredBy(QLatin1String(kFrozenDesktopCaption)); },
+        3000));
+    EXPECT_EQ(TestFixture::s_session->Clipboard().toStdString(), "before");
 }
 
 // --format chooses the notation of the code printed and copied; --no-copy leaves the clipboard
 // as it was and starts no keeper.
-TEST_F(KdeDesktopPick, FormatAndNoCopy) {
+TEST_F(KdeInstalledPick, FormatAndNoCopy) {
     struct Case {
         QStringList arguments;
         int notation;
@@ -262,18 +293,22 @@ TEST_F(KdeDesktopPick, FormatAndNoCopy) {
 }
 
 // The picture the portal saved for the pick in the user's pictures folder is the program's to
-// delete: a pick leaves no file behind.
-TEST_F(KdeDesktopPick, LeavesNoScreenshotInThePicturesFolder) {
-    const QStringList before = s_session->PicturesLeft();
-    const int calls = s_session->ScreenshotCalls();
-    const auto picker = StartPicker();
+// delete, and KWin's own picture is no file at all: a pick leaves no file behind.
+TYPED_TEST(KdeDesktopPick, LeavesNoScreenshotInThePicturesFolder) {
+    const QStringList before = TestFixture::s_session->PicturesLeft();
+    const int calls = TestFixture::s_session->ScreenshotCalls();
+    const int portalCalls = TestFixture::s_session->PortalScreenshotCalls();
+    const auto picker = TestFixture::StartPicker();
     ASSERT_FALSE(picker->Ended());
-    ASSERT_TRUE(MoveAndClick(QPoint(500, 500)));
-    ASSERT_TRUE(WaitForEnd(*picker)) << "the picker did not end";
+    ASSERT_TRUE(TestFixture::MoveAndClick(QPoint(500, 500)));
+    ASSERT_TRUE(TestFixture::WaitForEnd(*picker)) << "the picker did not end";
     ASSERT_EQ(picker->ExitStatus(), 0) << picker->Err();
-    EXPECT_EQ(s_session->ScreenshotCalls(), calls + 1);
+    EXPECT_EQ(TestFixture::s_session->ScreenshotCalls(), calls + 1);
+    // Installed, the program asks KWin and not the portal.
+    EXPECT_EQ(TestFixture::s_session->PortalScreenshotCalls(),
+              portalCalls + (TypeParam::kInstalled ? 0 : 1));
     QStringList added;
-    for (const QString& name : s_session->PicturesLeft()) {
+    for (const QString& name : TestFixture::s_session->PicturesLeft()) {
         if (!before.contains(name)) {
             added << name;
         }
@@ -282,10 +317,13 @@ TEST_F(KdeDesktopPick, LeavesNoScreenshotInThePicturesFolder) {
                                  << added.join(QLatin1String(", ")).toStdString();
 }
 
-// With no desktop portal the screen cannot be read: the program says so and ends with status 2
-// without showing anything.
-TEST(KdeDesktopWithoutPortal, PickSaysTheScreenCannotBeRead) {
-    const KdeSession session(KdeSessionOptions{false});
+// With no desktop portal, the program run from its build folder cannot read the screen: it says
+// so and ends with status 2 without showing anything.
+TEST(KdeDesktopWithoutPortal, PickFromTheBuildFolderSaysTheScreenCannotBeRead) {
+    KdeSessionOptions options;
+    options.portal = false;
+    options.programInstalled = false;
+    const KdeSession session(options);
     ASSERT_TRUE(session.Running()) << session.Problem().toStdString();
     const PickerInKde picker(session);
     ASSERT_TRUE(WaitUntil([&] { return picker.Ended(); }, 30000)) << "the picker did not end";
@@ -293,6 +331,25 @@ TEST(KdeDesktopWithoutPortal, PickSaysTheScreenCannotBeRead) {
     EXPECT_EQ(picker.Out(), "");
     EXPECT_EQ(picker.Err(), "korvell-color-picker: The screen cannot be read on this desktop.\n");
     EXPECT_FALSE(session.CoveredBy(QLatin1String(kFrozenDesktopCaption)));
+}
+
+// The installed program needs no portal: KWin gives it the picture.
+TEST(KdeDesktopWithoutPortal, TheInstalledPickNeedsNone) {
+    KdeSessionOptions options;
+    options.portal = false;
+    const KdeSession session(options);
+    ASSERT_TRUE(session.Running()) << session.Problem().toStdString();
+    const QPoint point(123, 456);
+    ASSERT_TRUE(session.MovePointer(kRestingPlace));
+    const PickerInKde picker(session);
+    ASSERT_TRUE(WaitUntil(
+        [&] { return picker.Ended() || session.CoveredBy(QLatin1String(kFrozenDesktopCaption)); },
+        15000));
+    ASSERT_FALSE(picker.Ended()) << "status " << picker.ExitStatus() << ", " << picker.Err();
+    ASSERT_TRUE(session.MovePointer(point) && session.PressButton() && session.ReleaseButton());
+    ASSERT_TRUE(WaitUntil([&] { return picker.Ended(); }, 10000)) << "the picker did not end";
+    EXPECT_EQ(picker.ExitStatus(), 0) << picker.Err();
+    EXPECT_EQ(picker.Out(), CodeAt(point) + '\n');
 }
 
 } // namespace

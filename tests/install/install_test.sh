@@ -71,6 +71,25 @@ check_links() {
     done
 }
 
+# The desktop entry installed under ROOT for the prefix PREFIX: the packaging's, with the program
+# named by the full path it has once installed, exactly as the process's executable reads (KWin
+# compares the two as they are, so no link), with nothing after it.
+check_desktop_entry() {
+    local root=$1 prefix=$2
+    local desktop=$root/share/applications/$appId.desktop
+    local program=$prefix/$programDir/korvell-color-picker
+    [ -f "$desktop" ] || {
+        fail "desktop entry missing"
+        return
+    }
+    sed "s|@KORVELL_INSTALLED_PROGRAM@|$program|" "$sourceDir/packaging/$appId.desktop.in" |
+        cmp -s - "$desktop" || fail "the desktop entry is not the packaging's for $prefix"
+    [ "$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=//p' "$desktop")" = "$program" ] ||
+        fail "the desktop entry's Exec is not $program"
+    [ -f "$root/$programDir/korvell-color-picker" ] && [ ! -L "$root/$programDir/korvell-color-picker" ] ||
+        fail "the desktop entry's Exec is not the program's own file"
+}
+
 # Width and height of a PNG from its header (big-endian, bytes 16 to 23).
 png_size() {
     od -An -tu1 -j16 -N8 "$1" |
@@ -96,14 +115,13 @@ check_layout() {
     if [ "$withUi" = 1 ]; then
         local desktop=$root/share/applications/$appId.desktop
         local metainfo=$root/share/metainfo/$appId.metainfo.xml
-        cmp -s "$sourceDir/packaging/$appId.desktop" "$desktop" || fail "desktop entry missing"
+        check_desktop_entry "$root" /usr
         cmp -s "$sourceDir/packaging/$appId.metainfo.xml" "$metainfo" || fail "metainfo missing"
 
-        # The entry and each of its actions start a program that is installed, under the icon
-        # name the icons carry.
+        # Each of the entry's actions starts a program that is installed, under the icon name
+        # the icons carry.
         local exec icon
-        [ -n "$(sed -n 's/^Exec=//p' "$desktop")" ] || fail "the desktop entry has no Exec"
-        for exec in $(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop"); do
+        for exec in $(sed -n 's/^Exec=\([^/ ][^ ]*\).*/\1/p' "$desktop"); do
             [ -x "$root/bin/$exec" ] || fail "Exec '$exec' is not installed in bin/"
         done
         # The pick hands the clipboard to the keeper, which it finds beside itself.
@@ -197,6 +215,9 @@ check_layout() {
     install_tree "" "$work/prefix"
     check_links "$work/prefix"
     "$work/prefix/bin/korvell-code" --help >/dev/null || fail "korvell-code --help in a plain prefix"
+    if [ "$withUi" = 1 ]; then
+        check_desktop_entry "$work/prefix" "$work/prefix"
+    fi
 }
 
 check_start() {

@@ -51,9 +51,9 @@ std::unique_ptr<ScreenSource> CreateDesktopScreenSource(ScreenSourceChoice choic
     }
     // An X server's root shows what the user sees only where our windows are on it too, and
     // never on Xwayland, whose root stays blank (the X11 source refuses that itself). Where our
-    // windows are on a Wayland compositor, the X server is not even asked unless no portal
-    // answers: GNOME starts its Xwayland only when a program first connects, which would hold up
-    // the capture by as long as Xwayland takes to start.
+    // windows are on a Wayland compositor, the X server is not even asked unless neither KWin nor
+    // a portal answers: GNOME starts its Xwayland only when a program first connects, which would
+    // hold up the capture by as long as Xwayland takes to start.
     std::unique_ptr<ScreenSource> x11;
     if (!OnWayland()) {
         x11 = CreateX11ScreenSource();
@@ -61,8 +61,9 @@ std::unique_ptr<ScreenSource> CreateDesktopScreenSource(ScreenSourceChoice choic
             return x11;
         }
     }
-    if (DesktopPortalPresent()) {
-        return CreatePortalScreenSource();
+    if (std::unique_ptr<ScreenSource> desktop = CreatePortalScreenSource();
+        desktop->CanReadScreen()) {
+        return desktop;
     }
     if (x11 == nullptr) {
         x11 = CreateX11ScreenSource();

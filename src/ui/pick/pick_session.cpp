@@ -36,7 +36,7 @@ PickSession::PickSession(ScreenSource& screen, CodeNotation notation, DesktopKin
     m_frozen = new FrozenDesktop(
         [this](const QRect& part, QScreen* display) -> CaptureOverlay* {
             auto* overlay = new PickOverlay(QImage(), part, display, m_magnifier);
-            if (m_desktop.fullScreenShowsBeneath && m_screen.Snapshots() != nullptr) {
+            if (ClearFirst()) {
                 // Clear until the picture is in: nothing to pick from yet.
                 overlay->setWindowTitle(QStringLiteral("Korvell Color Picker"));
             }
@@ -136,18 +136,26 @@ void PickSession::Start(const std::function<QImage()>& readAtStart) {
     StartAt(m_screen.PointerPosition() - desktop.topLeft());
 }
 
-// Where the desktop shows what lies beneath a full-screen window, the windows go up first, clear
-// and with no cursor, and the desktop's picture is taken through them once the desktop shows
-// them: it then shows the desktop as it is without the pointer's cursor (which KDE draws into its
-// pictures), and the pointer's place is known as soon as it is over them, keys and all.
-// Elsewhere (sway draws a full-screen window over black) they go up with the picture.
+// Where the desktop's picture may hold the pointer's cursor (KDE's portal draws it in) and the
+// desktop shows what lies beneath a full-screen window, the windows go up first, clear and with
+// no cursor, and the picture is taken through them once the desktop shows them: it then shows
+// the desktop as it is without the cursor, and the pointer's place is known as soon as it is over
+// them, keys and all.
+bool PickSession::ClearFirst() const {
+    const SnapshotScreen* snapshots = m_screen.Snapshots();
+    return m_desktop.fullScreenShowsBeneath && snapshots != nullptr &&
+           snapshots->PictureMayShowCursor();
+}
+
+// Elsewhere (sway draws a full-screen window over black; KWin's own picture has no cursor) the
+// windows go up with the picture.
 void PickSession::TakeSnapshot() {
     const QScreen* primary = QGuiApplication::primaryScreen();
     const QSize expected =
         primary == nullptr
             ? QSize()
             : (QSizeF(primary->virtualGeometry().size()) * primary->devicePixelRatio()).toSize();
-    if (!m_desktop.fullScreenShowsBeneath) {
+    if (!ClearFirst()) {
         m_frozen->Request(*m_screen.Snapshots());
         // On a Wayland compositor a window that has drawn nothing is not on the display yet: set
         // up while the picture is taken (which setting them up first would hold back), they show

@@ -76,6 +76,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool ClearFirst() const;
     void TakeSnapshot();
     void DrawMagnifierOnce() const;
     void OnFailed(FrozenDesktopFailure failure);

@@ -34,9 +34,7 @@ public:
         if (qEnvironmentVariableIntValue("KORVELL_PROGRAM_WAYLAND_DEBUG") != 0) {
             environment.insert(QStringLiteral("WAYLAND_DEBUG"), QStringLiteral("1"));
         }
-        m_process = session.Start(session.Reachable(QString::fromLatin1(kProgramDir)) +
-                                      QStringLiteral("/korvell-color-picker"),
-                                  arguments, environment, m_logName);
+        m_process = session.Start(session.Program(), arguments, environment, m_logName);
     }
 
     ~ProgramInKde() {

@@ -6,15 +6,22 @@
 // added through KWin's fake-input protocol. Windows are seen through KWin scripts, the screen
 // through KWin's screenshot interface, the clipboard through wl-paste.
 //
+// KWin checks who uses its screenshot interface, as in Plasma: a program may where its desktop
+// file names its executable and lists the interface. The program has the desktop file it installs
+// (unless a case wants it run from its build folder, unknown to KWin); the tests' own client of
+// the interface has one of its own.
+//
 // What KWin does here (measured): it puts the pointer at whole pixels; the pointer's cursor is
 // in the portal's screenshots; the portal saves every screenshot as
 // ~/Pictures/Screenshot_<date>_<time>.png, and answers "cancelled" (1) when that folder does not
-// exist.
+// exist. KWin reads its desktop files once, when it first checks a program: they are all written
+// before it starts.
 
 #include "../session/desktop_pictures.h"
 #include "../session/desktop_portal.h"
 #include "../session/session_bus.h"
 #include "../session/session_processes.h"
+#include "test_paths.h"
 
 #include <QByteArray>
 #include <QDBusArgument>
@@ -22,10 +29,9 @@
 #include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
-#include <QDBusUnixFileDescriptor>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,12 +47,8 @@
 
 #include <atomic>
 #include <optional>
+#include <tuple>
 #include <vector>
-
-#include <cerrno>
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
 
 namespace korvell::test {
 
@@ -62,6 +64,9 @@ struct KdeSessionOptions {
     // The desktop portal with its KDE backend; without it nothing owns
     // org.freedesktop.portal.Desktop.
     bool portal = true;
+    // The program's desktop file as a package installs it, naming the program the tests run:
+    // KWin then lets the program take its own screenshots.
+    bool programInstalled = true;
 };
 
 // One window as KWin knows it.
@@ -93,6 +98,12 @@ public:
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
         environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
         return environment;
+    }
+
+    // The program as the session's user reaches it.
+    QString Program() const {
+        return Reachable(QString::fromLatin1(kProgramDir)) +
+               QStringLiteral("/korvell-color-picker");
     }
 
     QString Home() const { return Folder() + QStringLiteral("/home"); }
@@ -221,22 +232,16 @@ for (var i = 0; i < windows.length; ++i) {
     // What the output shows in `area` without the pointer, read through KWin's own screenshot
     // interface; a null image when it fails.
     QImage Grab(QRect area) const {
-        const QImage shot = Capture(QStringLiteral("CaptureArea"),
-                                    {area.x(), area.y(), static_cast<uint>(area.width()),
-                                     static_cast<uint>(area.height()),
-                                     QVariantMap{{QStringLiteral("include-cursor"), false},
-                                                 {QStringLiteral("native-resolution"), true}}});
+        const QImage shot =
+            Capture({QStringLiteral("area"), QString::number(area.x()), QString::number(area.y()),
+                     QString::number(area.width()), QString::number(area.height())});
         return shot.isNull() ? shot : shot.convertToFormat(QImage::Format_RGB32);
     }
 
     // What a window (by its id) draws itself, without KWin's decoration or shadow and with its
     // alpha channel: a window drawn transparent is transparent here, whatever lies beneath it.
     QImage GrabWindow(const QString& id) const {
-        const QImage shot = Capture(QStringLiteral("CaptureWindow"),
-                                    {id, QVariantMap{{QStringLiteral("include-cursor"), false},
-                                                     {QStringLiteral("include-decoration"), false},
-                                                     {QStringLiteral("include-shadow"), false},
-                                                     {QStringLiteral("native-resolution"), true}}});
+        const QImage shot = Capture({QStringLiteral("window"), id});
         return shot.isNull() ? shot : shot.convertToFormat(QImage::Format_ARGB32);
     }
 
@@ -247,7 +252,16 @@ for (var i = 0; i < windows.length; ++i) {
         return result.Succeeded() ? QString::fromUtf8(result.output) : QString();
     }
 
-    int ScreenshotCalls() const { return PortalCalls(*this, QStringLiteral("Screenshot")); }
+    // Pictures of the whole desktop asked for: of the portal, of KWin itself (as the program
+    // installed asks), and of either.
+    int PortalScreenshotCalls() const {
+        return m_options.portal ? PortalCalls(*this, QStringLiteral("Screenshot")) : 0;
+    }
+    int KWinScreenshotCalls() const {
+        return LogTail(QStringLiteral("kwin-calls"), 1 << 20)
+            .count(QLatin1String("member=CaptureWorkspace\n"));
+    }
+    int ScreenshotCalls() const { return PortalScreenshotCalls() + KWinScreenshotCalls(); }
 
     // The session's bus as this process reaches it (for the desktop's own D-Bus interfaces).
     QDBusConnection Bus() const { return QDBusConnection(m_busName); }
@@ -274,19 +288,35 @@ private:
         if (!WriteBackground(background, QSize(kKdeOutputWidth, kKdeOutputHeight))) {
             return QStringLiteral("cannot write %1").arg(background);
         }
-        // KWin lets a client use a restricted protocol when a desktop file names the client's
-        // executable and lists the protocol.
+        // KWin lets a client use a restricted protocol or D-Bus interface when a desktop file
+        // names the client's executable, exactly as the process's own reads, and lists it.
         const QString fakeInput = Reachable(QStringLiteral(KORVELL_FAKE_INPUT));
-        if (!WriteFile(QStringLiteral("data/applications/korvell-test-input.desktop"),
-                       QStringLiteral("[Desktop Entry]\n"
-                                      "Type=Application\n"
-                                      "Name=Korvell test input\n"
-                                      "Exec=%1\n"
-                                      "NoDisplay=true\n"
-                                      "X-KDE-Wayland-Interfaces=org_kde_kwin_fake_input\n")
-                           .arg(fakeInput)
-                           .toUtf8())) {
-            return QStringLiteral("cannot write the input client's desktop file");
+        m_grab = Reachable(QStringLiteral(KORVELL_KWIN_GRAB));
+        for (const auto& [name, client, key, interface] :
+             {std::tuple(QStringLiteral("input"), fakeInput,
+                         QStringLiteral("X-KDE-Wayland-Interfaces"),
+                         QStringLiteral("org_kde_kwin_fake_input")),
+              std::tuple(QStringLiteral("grab"), m_grab,
+                         QStringLiteral("X-KDE-DBUS-Restricted-Interfaces"),
+                         QStringLiteral("org.kde.KWin.ScreenShot2"))}) {
+            if (!WriteFile(QStringLiteral("data/applications/korvell-test-%1.desktop").arg(name),
+                           QStringLiteral("[Desktop Entry]\nType=Application\nName=Korvell test "
+                                          "%1\nExec=%2\nNoDisplay=true\n%3=%4\n")
+                               .arg(name, QFileInfo(client).canonicalFilePath(), key, interface)
+                               .toUtf8())) {
+                return QStringLiteral("cannot write the %1 client's desktop file").arg(name);
+            }
+        }
+        if (m_options.programInstalled) {
+            QFile entry(QString::fromLatin1(kSourceDir) +
+                        QStringLiteral("/packaging/org.korvell.ColorPicker.desktop.in"));
+            if (!entry.open(QIODevice::ReadOnly) ||
+                !WriteFile(
+                    QStringLiteral("data/applications/org.korvell.ColorPicker.desktop"),
+                    entry.readAll().replace("@KORVELL_INSTALLED_PROGRAM@",
+                                            QFileInfo(Program()).canonicalFilePath().toUtf8()))) {
+                return QStringLiteral("cannot install the program's desktop file");
+            }
         }
 
         QString problem;
@@ -305,8 +335,6 @@ private:
         // The compositor. Its screenshots serve the tests' own checks of the screen.
         QProcessEnvironment compositor = m_base;
         compositor.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
-        compositor.insert(QStringLiteral("KWIN_SCREENSHOT_NO_PERMISSION_CHECKS"),
-                          QStringLiteral("1"));
         QProcess* kwinProcess =
             Daemon(kwin,
                    {QStringLiteral("--virtual"), QStringLiteral("--width"),
@@ -322,6 +350,16 @@ private:
                 30000) ||
             kwinProcess->state() != QProcess::Running) {
             return Failure(QStringLiteral("KWin did not start"), QStringLiteral("kwin"));
+        }
+
+        // Every picture of the whole desktop asked of KWin, as the bus carries the call.
+        Daemon(QStringLiteral("dbus-monitor"),
+               {QStringLiteral("--session"),
+                QStringLiteral("type='method_call',interface='org.kde.KWin.ScreenShot2'")},
+               ClientEnvironment(), QStringLiteral("kwin-calls"));
+        if (!PollUntil([&] { return !LogTail(QStringLiteral("kwin-calls")).isEmpty(); }, 10000)) {
+            return Failure(QStringLiteral("dbus-monitor did not start"),
+                           QStringLiteral("kwin-calls"));
         }
 
         m_input = Daemon(fakeInput, {}, ClientEnvironment(), QStringLiteral("input"));
@@ -377,39 +415,24 @@ private:
         return StartPortalFront(*this, client, pid);
     }
 
-    // One call of KWin's screenshot interface, its picture written to a pipe; a null image when
-    // it fails.
-    QImage Capture(const QString& method, const QVariantList& arguments) const {
-        int pipe[2];
-        if (::pipe2(pipe, O_CLOEXEC) != 0) {
+    // One picture from KWin's screenshot interface through the tests' client of it; a null image
+    // when it fails.
+    QImage Capture(const QStringList& arguments) const {
+        const Result result = Run(m_grab, arguments);
+        const qsizetype lineEnd = result.output.indexOf('\n');
+        if (!result.Succeeded() || lineEnd < 0) {
             return {};
         }
-        QDBusMessage reply;
-        {
-            // The message holds a copy of the pipe's writing end until it goes, and KWin's copy
-            // must be the last for the end of the picture to show.
-            QDBusMessage call = QDBusMessage::createMethodCall(
-                QStringLiteral("org.kde.KWin"), QStringLiteral("/org/kde/KWin/ScreenShot2"),
-                QStringLiteral("org.kde.KWin.ScreenShot2"), method);
-            call.setArguments(arguments);
-            call << QVariant::fromValue(QDBusUnixFileDescriptor(pipe[1]));
-            ::close(pipe[1]);
-            reply = Bus().call(call, QDBus::Block, 10000);
-        }
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
-            ::close(pipe[0]);
+        const QList<QByteArray> header = result.output.left(lineEnd).split(' ');
+        if (header.size() != 4) {
             return {};
         }
-        const QVariantMap results = qdbus_cast<QVariantMap>(reply.arguments().constFirst());
-        const int width = results.value(QStringLiteral("width")).toInt();
-        const int height = results.value(QStringLiteral("height")).toInt();
-        const int stride = results.value(QStringLiteral("stride")).toInt();
-        const auto format =
-            static_cast<QImage::Format>(results.value(QStringLiteral("format")).toInt());
-        const qsizetype size = qsizetype{stride} * height;
-        const QByteArray bytes = size > 0 ? ReadAll(pipe[0], size, 10000) : QByteArray();
-        ::close(pipe[0]);
-        if (width <= 0 || height <= 0 || bytes.size() < size) {
+        const int width = header[0].toInt();
+        const int height = header[1].toInt();
+        const int stride = header[2].toInt();
+        const auto format = static_cast<QImage::Format>(header[3].toInt());
+        const QByteArray bytes = result.output.mid(lineEnd + 1);
+        if (width <= 0 || height <= 0 || bytes.size() != qsizetype{stride} * height) {
             return {};
         }
         return QImage(reinterpret_cast<const uchar*>(bytes.constData()), width, height, stride,
@@ -481,33 +504,8 @@ private:
         return lines;
     }
 
-    // Reads `size` bytes, fewer where the writer closes its end or the time runs out.
-    static QByteArray ReadAll(int fd, qsizetype size, int timeoutMs) {
-        QByteArray bytes;
-        const QDeadlineTimer deadline(timeoutMs);
-        char buffer[65536];
-        while (bytes.size() < size) {
-            pollfd ready{fd, POLLIN, 0};
-            const int polled = ::poll(&ready, 1, static_cast<int>(deadline.remainingTime()));
-            if (polled < 0 && errno == EINTR) {
-                continue;
-            }
-            if (polled <= 0) {
-                return bytes;
-            }
-            const ssize_t got = ::read(fd, buffer, sizeof buffer);
-            if (got < 0 && errno == EINTR) {
-                continue;
-            }
-            if (got <= 0) {
-                return bytes;
-            }
-            bytes.append(buffer, got);
-        }
-        return bytes;
-    }
-
     KdeSessionOptions m_options;
+    QString m_grab; // the tests' client of KWin's screenshot interface
     QString m_busAddress;
     QString m_busName;
     QProcess* m_input = nullptr; // the fake input device, one of the daemons

@@ -1,5 +1,6 @@
 #include "platform/portal/portal_screen_source.h"
 
+#include "platform/kwin/kwin_screenshot.h"
 #include "platform/portal/portal_request.h"
 #include "platform/stretch_copy.h"
 
@@ -132,15 +133,16 @@ public:
                            ? QDBusConnection::sessionBus()
                            : QDBusConnection::connectToBus(
                                  busAddress, QStringLiteral("korvell-portal-") +
-                                                 QUuid::createUuid().toString(QUuid::Id128))) {}
+                                                 QUuid::createUuid().toString(QUuid::Id128))),
+          m_kwinScreenshots(KWinScreenshotsPermitted(m_connection)) {}
     ~DBusPortalScreenSource() override {
         if (m_connection.name() != QDBusConnection::sessionBus().name()) {
             QDBusConnection::disconnectFromBus(m_connection.name());
         }
     }
 
-    // Whether a capture can be tried at all: the portal answers on the bus.
-    bool CanReadScreen() const override { return PortalOnBus(m_connection); }
+    // Whether a capture can be tried at all: KWin or the portal answers on the bus.
+    bool CanReadScreen() const override { return m_kwinScreenshots || PortalOnBus(m_connection); }
     QRect DesktopRect() const override { return m_desktop.rect(); }
     QPoint PointerPosition() const override { return m_pointer; }
     Qt::MouseButtons ButtonState() const override { return m_buttons; }
@@ -169,7 +171,14 @@ public:
 
     void SetTimeout(std::chrono::milliseconds timeout) override { m_timeout = timeout; }
 
+    bool PictureMayShowCursor() const override { return !m_kwinScreenshots; }
+
+    // KWin's own picture where it lets us have it: no cursor, no file, no PNG, sooner.
     void TakeScreenshot(QObject* context, ScreenshotDone done) override {
+        if (m_kwinScreenshots) {
+            TakeKWinScreenshot(m_connection, m_timeout, context, std::move(done));
+            return;
+        }
         QVariantMap options;
         options.insert(QStringLiteral("interactive"), false);
         options.insert(QStringLiteral("modal"), false);
@@ -218,6 +227,7 @@ public:
 
 private:
     QDBusConnection m_connection;
+    bool m_kwinScreenshots;
     std::chrono::milliseconds m_timeout = 30s;
     QImage m_desktop;
     QPoint m_pointer;
@@ -229,10 +239,6 @@ private:
 
 std::unique_ptr<PortalScreenSource> CreatePortalScreenSource(const QString& busAddress) {
     return std::make_unique<DBusPortalScreenSource>(busAddress);
-}
-
-bool DesktopPortalPresent() {
-    return PortalOnBus(QDBusConnection::sessionBus());
 }
 
 } // namespace korvell

@@ -18,7 +18,8 @@
 namespace korvell {
 
 // The screen of a Wayland desktop, reached through the desktop portal on the session bus: its
-// Screenshot for the frozen picture, its PickColor where no picture is given.
+// Screenshot for the frozen picture (KWin's own where KWin lets us have it), its PickColor where
+// no picture is given.
 class PortalScreenSource : public ScreenSource, public SnapshotScreen {
 public:
     SnapshotScreen* Snapshots() override { return this; }
@@ -26,8 +27,5 @@ public:
 
 // A portal source on the session bus, or on the bus at `busAddress` when one is given.
 std::unique_ptr<PortalScreenSource> CreatePortalScreenSource(const QString& busAddress = {});
-
-// Whether the desktop portal is on the session bus (running, or started on demand).
-bool DesktopPortalPresent();
 
 } // namespace korvell
