@@ -6,10 +6,10 @@
 //
 // Covered means KWin has a window of the program with the frozen desktop's caption over the whole
 // output (a KWin script loaded for the run prints, with KWin's own clock, every window that is
-// added or changes its place or full-screen state). Shown means KWin's picture of what that
-// window draws is opaque: it is transparent until the desktop's picture is in. The desktop's part
-// comes from what the session bus carries (a dbus-monitor of its own): the call for the picture
-// and its answer.
+// added or changes its place or full-screen state). Shown means KWin's picture of the output
+// shows the pick's magnifier, which comes with the desktop's picture. The desktop's part comes
+// from what the session bus carries (a dbus-monitor of its own): the call for the picture and its
+// answer.
 //
 // Each iteration is one screenshot or one pick (cancelled with Escape once shown); the counters
 // are medians over the iterations.
@@ -17,7 +17,7 @@
 // The main window's capture: the press on its capture button to the frozen desktop shown by the
 // window itself. The window fades out (500 ms), goes full screen, the desktop's picture is taken
 // through it and the window then draws it; shown means KWin's picture of what the window draws
-// is full screen and opaque, as for the pick.
+// is full screen and opaque (the window is clear until the desktop's picture is in).
 
 #include "../tests/desktop/kde/kde_program.h"
 #include "desktop_session_bench.h"
@@ -28,6 +28,7 @@
 #include <QDBusMessage>
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -144,41 +145,73 @@ BusTimes ReadBusTimes(const QString& logPath, double since) {
     return times;
 }
 
-// The first moment KWin gave an opaque full-output picture of what the window `id` draws: asked
-// for again and again, each look stamped when it was asked for, from the answer with the
-// desktop's picture after `since` on (looks before it would slow KWin, which takes that picture).
-// The median time between two looks, the figure's resolution, goes to `lookInterval`.
-std::optional<double> OpaqueSince(const KdeSession& session, const QString& id,
-                                  const QString& busLog, double since, double& lookInterval) {
+// A look at the screen: whether it shows what is waited for, and when it was asked of KWin.
+using Look = std::function<bool(double& askedAt)>;
+
+// The first moment a look saw what it waits for: looked for again and again, each look stamped
+// when it went to KWin, from the answer with the desktop's picture after `since` on (looks before
+// it would slow KWin, which takes that picture). The median time between two looks, the figure's
+// resolution, goes to `lookInterval`.
+std::optional<double> SeenSince(const QString& busLog, double since, const Look& look,
+                                double& lookInterval) {
     if (!PollUntil([&] { return ReadBusTimes(busLog, since).response.has_value(); }, 15000, 2)) {
         return std::nullopt;
     }
-    std::optional<double> shown;
+    std::optional<double> seen;
     double lastLook = 0;
     std::vector<double> intervals;
     PollUntil(
         [&] {
-            const double look = Now();
-            if (lastLook > 0) {
-                intervals.push_back((look - lastLook) * 1e3);
+            double askedAt = 0;
+            const bool sees = look(askedAt);
+            if (lastLook > 0 && askedAt > 0) {
+                intervals.push_back((askedAt - lastLook) * 1e3);
             }
-            lastLook = look;
-            const QImage own = session.GrabWindow(id);
-            bool opaque = own.size() == QSize(kKdeOutputWidth, kKdeOutputHeight);
-            for (int y = 0; opaque && y < own.height(); y += 7) {
-                const auto* line = reinterpret_cast<const QRgb*>(own.constScanLine(y));
-                for (int x = 0; opaque && x < own.width(); x += 7) {
-                    opaque = qAlpha(line[x]) == 255;
-                }
+            lastLook = askedAt;
+            if (sees && askedAt > 0) {
+                seen = askedAt;
             }
-            if (opaque) {
-                shown = look;
-            }
-            return opaque;
+            return seen.has_value();
         },
         15000, 1);
     lookInterval = Median(intervals);
-    return shown;
+    return seen;
+}
+
+// The window `id` draws an opaque full-output picture itself (it is clear until the desktop's
+// picture is in).
+Look WindowOpaque(const KdeSession& session, const QString& id) {
+    return [&session, id](double& askedAt) {
+        const QImage own = session.GrabWindow(id, &askedAt);
+        bool opaque = own.size() == QSize(kKdeOutputWidth, kKdeOutputHeight);
+        for (int y = 0; opaque && y < own.height(); y += 7) {
+            const auto* line = reinterpret_cast<const QRgb*>(own.constScanLine(y));
+            for (int x = 0; opaque && x < own.width(); x += 7) {
+                opaque = qAlpha(line[x]) == 255;
+            }
+        }
+        return opaque;
+    };
+}
+
+// The output shows something besides the background: the pick's magnifier, which the pick's
+// windows draw with the first frame of the desktop's picture (drawing nothing before). Asked of
+// the output, not of the window: KWin answers for a full-screen window only when it paints it
+// again, which the frozen desktop, once drawn, never needs.
+Look MagnifierShown(const KdeSession& session) {
+    return [&session](double& askedAt) {
+        const QImage output =
+            session.Grab(QRect(0, 0, kKdeOutputWidth, kKdeOutputHeight), &askedAt);
+        for (int y = 0; y < output.height(); y += 5) {
+            const auto* line = reinterpret_cast<const QRgb*>(output.constScanLine(y));
+            for (int x = 0; x < output.width(); x += 5) {
+                if (line[x] != DesktopPixel(x, y)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
 }
 
 struct Desktop {
@@ -312,14 +345,7 @@ void BM_PickToFrozenDesktop(benchmark::State& state) {
         std::optional<double> shown;
         double lookInterval = 0;
         if (covered) {
-            QString id;
-            for (const KdeWindow& window :
-                 d->session->Windows().value_or(std::vector<KdeWindow>{})) {
-                if (window.caption == QLatin1String(kFrozenDesktopCaption)) {
-                    id = window.id;
-                }
-            }
-            shown = OpaqueSince(*d->session, id, busLog, started, lookInterval);
+            shown = SeenSince(busLog, started, MagnifierShown(*d->session), lookInterval);
         }
         if (!shown) {
             state.SkipWithError("the frozen desktop was not shown");
@@ -341,6 +367,14 @@ void BM_PickToFrozenDesktop(benchmark::State& state) {
             picker->kill();
             picker->waitForFinished(3000);
         }
+        // The command ends at once; the picker, a process of its own, closes its windows a
+        // moment later, and the next pick must not find them.
+        PollUntil([&] { return !d->session->CoveredBy(QLatin1String(kFrozenDesktopCaption)); },
+                  5000);
+        // The command ends at once; the picker, a process of its own, closes its windows a
+        // moment later, and the next pick must not find them.
+        PollUntil([&] { return !d->session->CoveredBy(QLatin1String(kFrozenDesktopCaption)); },
+                  5000);
         ClearPictures(*d->session);
     }
     for (const auto& [name, values] : samples) {
@@ -374,7 +408,7 @@ void BM_MainWindowCaptureToFrozenDesktop(benchmark::State& state) {
         session.PressButton();
         double lookInterval = 0;
         const std::optional<double> shown =
-            OpaqueSince(session, main->id, busLog, pressed, lookInterval);
+            SeenSince(busLog, pressed, WindowOpaque(session, main->id), lookInterval);
         session.ReleaseButton();
         if (!shown) {
             state.SkipWithError(

@@ -230,18 +230,22 @@ for (var i = 0; i < windows.length; ++i) {
     }
 
     // What the output shows in `area` without the pointer, read through KWin's own screenshot
-    // interface; a null image when it fails.
-    QImage Grab(QRect area) const {
+    // interface; a null image when it fails. `askedAt`: when the picture was asked of KWin, in
+    // seconds of CLOCK_REALTIME.
+    QImage Grab(QRect area, double* askedAt = nullptr) const {
         const QImage shot =
             Capture({QStringLiteral("area"), QString::number(area.x()), QString::number(area.y()),
-                     QString::number(area.width()), QString::number(area.height())});
+                     QString::number(area.width()), QString::number(area.height())},
+                    askedAt);
         return shot.isNull() ? shot : shot.convertToFormat(QImage::Format_RGB32);
     }
 
     // What a window (by its id) draws itself, without KWin's decoration or shadow and with its
     // alpha channel: a window drawn transparent is transparent here, whatever lies beneath it.
-    QImage GrabWindow(const QString& id) const {
-        const QImage shot = Capture({QStringLiteral("window"), id});
+    // KWin answers only once it paints the window again, which a full-screen window that has
+    // stopped changing may never need: ask only while it changes.
+    QImage GrabWindow(const QString& id, double* askedAt = nullptr) const {
+        const QImage shot = Capture({QStringLiteral("window"), id}, askedAt);
         return shot.isNull() ? shot : shot.convertToFormat(QImage::Format_ARGB32);
     }
 
@@ -417,15 +421,18 @@ private:
 
     // One picture from KWin's screenshot interface through the tests' client of it; a null image
     // when it fails.
-    QImage Capture(const QStringList& arguments) const {
+    QImage Capture(const QStringList& arguments, double* askedAt) const {
         const Result result = Run(m_grab, arguments);
         const qsizetype lineEnd = result.output.indexOf('\n');
         if (!result.Succeeded() || lineEnd < 0) {
             return {};
         }
         const QList<QByteArray> header = result.output.left(lineEnd).split(' ');
-        if (header.size() != 4) {
+        if (header.size() != 5) {
             return {};
+        }
+        if (askedAt != nullptr) {
+            *askedAt = header[4].toDouble();
         }
         const int width = header[0].toInt();
         const int height = header[1].toInt();

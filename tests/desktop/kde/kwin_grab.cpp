@@ -1,9 +1,9 @@
 // What KWin shows, for the KDE desktop tests: one call of KWin's screenshot interface, the picture
-// on standard output as one line "WIDTH HEIGHT STRIDE FORMAT" (FORMAT a QImage::Format) followed
-// by its bytes. KWin lets a program use that interface only where a desktop file names the
-// program's executable and lists the interface, and reads the executable of a process of its own
-// user only: the tests run it in the session as the session's user, with a desktop file of its
-// own.
+// on standard output as one line "WIDTH HEIGHT STRIDE FORMAT ASKED" (FORMAT a QImage::Format,
+// ASKED when the call went to KWin, in seconds of CLOCK_REALTIME) followed by its bytes. KWin lets
+// a program use that interface only where a desktop file names the program's executable and lists
+// the interface, and reads the executable of a process of its own user only: the tests run it in
+// the session as the session's user, with a desktop file of its own.
 //
 //   korvell_kde_kwin_grab area X Y WIDTH HEIGHT   the output there, without the pointer
 //   korvell_kde_kwin_grab window ID               what a window draws itself, with its alpha
@@ -21,6 +21,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -83,6 +84,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     QDBusMessage reply;
+    timespec asked{};
     {
         // The message holds a copy of the pipe's writing end until it goes, and KWin's copy must
         // be the last for the end of the picture to show.
@@ -92,7 +94,9 @@ int main(int argc, char** argv) {
         callArguments << options << QVariant::fromValue(QDBusUnixFileDescriptor(pipe[1]));
         call.setArguments(callArguments);
         ::close(pipe[1]);
-        reply = QDBusConnection::sessionBus().call(call, QDBus::Block, 10000);
+        const QDBusConnection bus = QDBusConnection::sessionBus(); // connected before the stamp
+        ::clock_gettime(CLOCK_REALTIME, &asked);
+        reply = bus.call(call, QDBus::Block, 10000);
     }
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
         std::fprintf(stderr, "KWin: %s\n", qPrintable(reply.errorMessage()));
@@ -107,12 +111,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "KWin's picture did not come whole\n");
         return 1;
     }
-    const QByteArray header = QStringLiteral("%1 %2 %3 %4\n")
+    const QByteArray header = QStringLiteral("%1 %2 %3 %4 %5.%6\n")
                                   .arg(results.value(QStringLiteral("width")).toInt())
                                   .arg(height)
                                   .arg(stride)
                                   .arg(results.value(QStringLiteral("format")).toInt())
+                                  .arg(static_cast<qint64>(asked.tv_sec))
+                                  .arg(static_cast<qint64>(asked.tv_nsec), 9, 10, QLatin1Char('0'))
                                   .toLatin1();
-    return WriteAll(header.constData(), header.size()) && WriteAll(bytes.constData(), size) ? 0
-                                                                                            : 1;
+    return WriteAll(header.constData(), header.size()) && WriteAll(bytes.constData(), size) ? 0 : 1;
 }

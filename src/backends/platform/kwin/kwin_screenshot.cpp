@@ -30,9 +30,9 @@ constexpr int kPipeBuffer = 1 << 20;
 
 // A call of KWin's screenshot interface whose picture goes to the pipe `writeEnd`.
 QDBusMessage ScreenshotCall(const QString& method, QVariantList arguments, int writeEnd) {
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QLatin1String(kKWinService), QLatin1String(kScreenshotPath),
-        QLatin1String(kScreenshotInterface), method);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QLatin1String(kKWinService), QLatin1String(kScreenshotPath),
+                                       QLatin1String(kScreenshotInterface), method);
     arguments << QVariantMap{{QStringLiteral("include-cursor"), false},
                              {QStringLiteral("native-resolution"), true}};
     arguments << QVariant::fromValue(QDBusUnixFileDescriptor(writeEnd));
@@ -109,20 +109,20 @@ public:
         auto* watcher = new QDBusPendingCallWatcher(call, this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
                 [this](QDBusPendingCallWatcher* answered) {
-            const QDBusPendingReply<QVariantMap> reply = *answered;
-            if (reply.isError()) {
-                Finish(SnapshotScreen::Outcome::Unavailable, QImage());
-                return;
-            }
-            m_layout = RawLayout::From(reply.value());
-            if (!m_layout.Valid() || m_bytes.size() > m_layout.Bytes()) {
-                Finish(SnapshotScreen::Outcome::Unavailable, QImage());
-                return;
-            }
-            m_bytes.reserve(m_layout.Bytes());
-            m_answered = true;
-            Check();
-        });
+                    const QDBusPendingReply<QVariantMap> reply = *answered;
+                    if (reply.isError()) {
+                        Finish(SnapshotScreen::Outcome::Unavailable, QImage());
+                        return;
+                    }
+                    m_layout = RawLayout::From(reply.value());
+                    if (!m_layout.Valid() || m_bytes.size() > m_layout.Bytes()) {
+                        Finish(SnapshotScreen::Outcome::Unavailable, QImage());
+                        return;
+                    }
+                    m_bytes.reserve(m_layout.Bytes());
+                    m_answered = true;
+                    Check();
+                });
     }
 
 private:
@@ -223,8 +223,7 @@ void TakeKWinScreenshot(const QDBusConnection& connection, std::chrono::millisec
     {
         // The message holds a copy of the writing end until it goes: KWin's must be the last,
         // for the end of the picture to show.
-        const QDBusMessage call =
-            ScreenshotCall(QStringLiteral("CaptureWorkspace"), {}, pipe[1]);
+        const QDBusMessage call = ScreenshotCall(QStringLiteral("CaptureWorkspace"), {}, pipe[1]);
         read->Await(connection.asyncCall(call, static_cast<int>(timeout.count())));
     }
     ::close(pipe[1]);
