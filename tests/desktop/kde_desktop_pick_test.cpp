@@ -225,18 +225,29 @@ TEST_F(KdeInstalledPick, EveryPickInARowStaysOnTheClipboard) {
     }
 }
 
-// A click without moving picks what the user sees under the pointer: the desktop, not the cursor
-// that the portal's picture holds at that place.
-TYPED_TEST(KdeDesktopPick, AClickWithoutMovingPicksTheDesktopUnderTheCursor) {
-    for (const QPoint point : {QPoint(640, 400), QPoint(300, 650)}) {
-        SCOPED_TRACE(std::to_string(point.x()) + "," + std::to_string(point.y()));
-        const auto picker = TestFixture::StartPicker({}, point);
-        ASSERT_FALSE(picker->Ended());
-        QThread::msleep(300); // the frozen desktop has the pointer
-        ASSERT_TRUE(TestFixture::Click());
-        ASSERT_TRUE(TestFixture::WaitForEnd(*picker)) << "the picker did not end";
-        EXPECT_EQ(picker->ExitStatus(), 0) << picker->Err();
-        EXPECT_EQ(picker->Out(), CodeAt(point) + '\n');
+// A click or Enter without moving picks what the user sees under the pointer: the desktop, not
+// the cursor that the portal's picture holds at that place, and not where the pointer would be
+// before the desktop told it (the windows show, and learn of the pointer, only with the picture).
+TYPED_TEST(KdeDesktopPick, AClickOrEnterWithoutMovingPicksTheDesktopUnderThePointer) {
+    for (const bool enter : {false, true}) {
+        for (const QPoint point : {QPoint(640, 400), QPoint(300, 650)}) {
+            SCOPED_TRACE(std::string(enter ? "Enter at " : "click at ") +
+                         std::to_string(point.x()) + "," + std::to_string(point.y()));
+            const auto picker = TestFixture::StartPicker({}, point);
+            ASSERT_FALSE(picker->Ended());
+            // As the user sees it: the frozen desktop with the magnifier by the pointer.
+            EXPECT_TRUE(WaitUntil(
+                [] {
+                    return ShowsMagnifierAwayFromTheCorner(TestFixture::s_session->Grab(
+                        QRect(0, 0, kKdeOutputWidth, kKdeOutputHeight)));
+                },
+                5000))
+                << "the magnifier is not by the pointer";
+            ASSERT_TRUE(enter ? TestFixture::s_session->Key(kEnterKey) : TestFixture::Click());
+            ASSERT_TRUE(TestFixture::WaitForEnd(*picker)) << "the picker did not end";
+            EXPECT_EQ(picker->ExitStatus(), 0) << picker->Err();
+            EXPECT_EQ(picker->Out(), CodeAt(point) + '\n');
+        }
     }
 }
 

@@ -187,6 +187,32 @@ TEST_P(WaylandDesktopPick, AClickPicksTheExactPixelAndTheClipboardKeepsIt) {
         << "the keeper still runs after another program took the clipboard";
 }
 
+// Enter with the pointer where it was when the picker started picks the pixel under it: sway
+// tells a program where the pointer is only once its window shows under it, which the pick's
+// windows do with the frozen desktop's first frame.
+TEST_P(WaylandDesktopPick, EnterWithoutMovingPicksThePixelUnderThePointer) {
+    for (const QPoint point : {QPoint(640, 400), QPoint(901, 77)}) {
+        SCOPED_TRACE(std::to_string(point.x()) + "," + std::to_string(point.y()));
+        ASSERT_TRUE(s_session->MovePointer(point));
+        PickerInSession picker(*s_session, GetParam());
+        ASSERT_TRUE(WaitUntil([&] { return picker.Shown() || picker.Ended(); }, 8000))
+            << "no frozen desktop";
+        ASSERT_TRUE(picker.Shown()) << picker.Err();
+        // As the user sees it: the frozen desktop with the magnifier by the pointer.
+        EXPECT_TRUE(WaitUntil(
+            [] {
+                return ShowsMagnifierAwayFromTheCorner(
+                    s_session->Grab(QRect(0, 0, kOutputWidth, kOutputHeight)));
+            },
+            5000))
+            << "the magnifier is not by the pointer";
+        ASSERT_TRUE(s_session->Key(QStringLiteral("Return")));
+        ASSERT_TRUE(WaitUntil([&] { return picker.Ended(); }, 5000)) << "the picker did not end";
+        EXPECT_EQ(picker.ExitStatus(), 0) << picker.Err();
+        EXPECT_EQ(picker.Out(), CodeOf(DesktopPixel(point.x(), point.y())) + '\n');
+    }
+}
+
 // Escape cancels: nothing printed, exit status 1, the frozen desktop gone.
 TEST_P(WaylandDesktopPick, EscapeCancels) {
     PickerInSession picker(*s_session, GetParam());

@@ -361,6 +361,19 @@ bool PickSession::eventFilter(QObject* watched, QEvent* event) {
         MoveTo(overlay->DesktopPixel(local));
         return true;
     }
+    // A Wayland compositor tells where the pointer is only once a window shows under it, which
+    // ours do with the picture's first frame: a pointer that has not moved since is first seen
+    // here, and the pick point goes under it.
+    case QEvent::Enter: {
+        if (!m_lastPointer) {
+            const QPointF local = static_cast<QEnterEvent*>(event)->position();
+            m_lastPointer.emplace(overlay, local);
+            if (!m_frozen->Picture().isNull()) {
+                StartAt(overlay->DesktopPixel(local));
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
     // A click picks, or cancels, on its release: the windows stay up until it comes, so that the
     // release does not reach whatever lies beneath (a desktop's button that acts on release).
     case QEvent::MouseButtonPress:

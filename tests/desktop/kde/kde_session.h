@@ -59,6 +59,7 @@ inline constexpr int kKdeOutputHeight = 800;
 // Linux input codes, as the fake-input protocol takes them.
 inline constexpr unsigned kLeftButton = 272; // BTN_LEFT
 inline constexpr unsigned kEscapeKey = 1;    // KEY_ESC
+inline constexpr unsigned kEnterKey = 28;    // KEY_ENTER
 
 struct KdeSessionOptions {
     // The desktop portal with its KDE backend; without it nothing owns

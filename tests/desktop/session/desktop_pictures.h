@@ -61,6 +61,14 @@ inline BackgroundDifference DifferenceFromBackground(const QImage& shown, QPoint
     return difference;
 }
 
+// Whether an output's picture (`output`, from the output's top-left corner) shows a pick's
+// magnifier by the pointer: something besides the background, and none of it in the top-left
+// corner, where the magnifier stands while the pointer has not been seen.
+inline bool ShowsMagnifierAwayFromTheCorner(const QImage& output) {
+    const BackgroundDifference difference = DifferenceFromBackground(output, QPoint());
+    return difference.pixels > 0 && !difference.where.intersects(QRect(0, 0, 250, 250));
+}
+
 // The background for an output of this size, saved as a PNG at `path`.
 inline bool WriteBackground(const QString& path, QSize size) {
     QImage image(size, QImage::Format_RGB32);
