@@ -109,9 +109,16 @@ public:
         auto* watcher = new QDBusPendingCallWatcher(call, this);
         connect(watcher, &QDBusPendingCallWatcher::finished, this,
                 [this](QDBusPendingCallWatcher* answered) {
+                    // The call keeps the message it sent, and with it a copy of the pipe's
+                    // writing end: it goes now, so that the pipe ends where KWin stops writing.
+                    answered->deleteLater();
                     const QDBusPendingReply<QVariantMap> reply = *answered;
                     if (reply.isError()) {
-                        Finish(SnapshotScreen::Outcome::Unavailable, QImage());
+                        const QDBusError::ErrorType error = reply.error().type();
+                        Finish(error == QDBusError::NoReply || error == QDBusError::Timeout
+                                   ? SnapshotScreen::Outcome::NoAnswer
+                                   : SnapshotScreen::Outcome::Unavailable,
+                               QImage());
                         return;
                     }
                     m_layout = RawLayout::From(reply.value());
@@ -224,7 +231,8 @@ void TakeKWinScreenshot(const QDBusConnection& connection, std::chrono::millisec
         // The message holds a copy of the writing end until it goes: KWin's must be the last,
         // for the end of the picture to show.
         const QDBusMessage call = ScreenshotCall(QStringLiteral("CaptureWorkspace"), {}, pipe[1]);
-        read->Await(connection.asyncCall(call, static_cast<int>(timeout.count())));
+        // The deadline is the request's own; the bus's is only a backstop beyond it.
+        read->Await(connection.asyncCall(call, static_cast<int>(timeout.count()) + 1000));
     }
     ::close(pipe[1]);
 }
