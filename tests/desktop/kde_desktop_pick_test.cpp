@@ -44,8 +44,7 @@ public:
     PickerInKde(const KdeSession& session, const QStringList& arguments = {}) {
         static int count = 0;
         m_files = session.Folder() + QStringLiteral("/pick-%1").arg(++count);
-        QProcessEnvironment environment = session.ClientEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        QProcessEnvironment environment = session.ProgramEnvironment();
         const QString program = session.Program();
         QString quoted;
         for (const QString& argument : arguments) {
@@ -83,12 +82,21 @@ private:
     std::unique_ptr<QProcess> m_shell;
 };
 
-// How the program is on the machine.
+// How the program is on the machine, and where its windows are.
 struct Installed { // by its package: KWin lets it take its own pictures
     static constexpr bool kInstalled = true;
+    static constexpr bool kXwayland = false;
+    static constexpr const char* kName = "Installed";
 };
 struct FromBuildFolder { // unknown to KWin: the portal takes its pictures
     static constexpr bool kInstalled = false;
+    static constexpr bool kXwayland = false;
+    static constexpr const char* kName = "FromBuildFolder";
+};
+struct InstalledOnXwayland { // an X program (Qt's xcb platform) on KWin's Xwayland
+    static constexpr bool kInstalled = true;
+    static constexpr bool kXwayland = true;
+    static constexpr const char* kName = "InstalledOnXwayland";
 };
 
 template <typename Setup> class KdePick : public ::testing::Test {
@@ -96,6 +104,7 @@ protected:
     static void SetUpTestSuite() {
         KdeSessionOptions options;
         options.programInstalled = Setup::kInstalled;
+        options.xwayland = Setup::kXwayland;
         s_session = std::make_unique<KdeSession>(options);
     }
     static void TearDownTestSuite() { s_session.reset(); }
@@ -158,11 +167,9 @@ protected:
 // The cases run both ways.
 template <typename Setup> class KdeDesktopPick : public KdePick<Setup> {};
 struct SetupName {
-    template <typename Setup> static std::string GetName(int) {
-        return Setup::kInstalled ? "Installed" : "FromBuildFolder";
-    }
+    template <typename Setup> static std::string GetName(int) { return Setup::kName; }
 };
-using Setups = ::testing::Types<Installed, FromBuildFolder>;
+using Setups = ::testing::Types<Installed, FromBuildFolder, InstalledOnXwayland>;
 TYPED_TEST_SUITE(KdeDesktopPick, Setups, SetupName);
 
 // The cases of the program as users have it.
@@ -228,8 +235,14 @@ TEST_F(KdeInstalledPick, EveryPickInARowStaysOnTheClipboard) {
 // A click or Enter without moving picks what the user sees under the pointer: the desktop, not
 // the cursor that the portal's picture holds at that place, and not where the pointer would be
 // before the desktop told it (the windows show, and learn of the pointer, only with the picture).
+// Not Enter on Xwayland: there the X server knows the pointer only where it last moved over an X
+// window (measured: KWin's Xwayland reports that place when the frozen desktop maps, and no
+// other until the pointer moves), and a program cannot learn it otherwise.
 TYPED_TEST(KdeDesktopPick, AClickOrEnterWithoutMovingPicksTheDesktopUnderThePointer) {
     for (const bool enter : {false, true}) {
+        if (enter && TypeParam::kXwayland) {
+            continue;
+        }
         for (const QPoint point : {QPoint(640, 400), QPoint(300, 650)}) {
             SCOPED_TRACE(std::string(enter ? "Enter at " : "click at ") +
                          std::to_string(point.x()) + "," + std::to_string(point.y()));

@@ -58,9 +58,9 @@ public:
             return true;
         }
         if (message.member() == QLatin1String("CaptureScreen")) {
-            connection.send(
-                message.createErrorReply(QStringLiteral("org.kde.KWin.ScreenShot2.Error.InvalidScreen"),
-                                         QStringLiteral("Invalid screen requested")));
+            connection.send(message.createErrorReply(
+                QStringLiteral("org.kde.KWin.ScreenShot2.Error.InvalidScreen"),
+                QStringLiteral("Invalid screen requested")));
             return true;
         }
         if (message.member() != QLatin1String("CaptureWorkspace") ||
@@ -74,8 +74,7 @@ public:
         }
         const QDBusUnixFileDescriptor pipe =
             qvariant_cast<QDBusUnixFileDescriptor>(message.arguments().at(1));
-        const QImage picture =
-            m_owner.picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage picture = m_owner.picture.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         QVariantMap results{{QStringLiteral("type"), QStringLiteral("raw")},
                             {QStringLiteral("width"), uint(picture.width())},
                             {QStringLiteral("height"), uint(picture.height())},
@@ -110,9 +109,9 @@ public:
             size = qsizetype{picture.width()} * 2 * picture.height();
             break;
         case Answer::Failed:
-            connection.send(message.createErrorReply(
-                QStringLiteral("org.kde.KWin.ScreenShot2.Error.Cancelled"),
-                QStringLiteral("Screenshot got cancelled")));
+            connection.send(
+                message.createErrorReply(QStringLiteral("org.kde.KWin.ScreenShot2.Error.Cancelled"),
+                                         QStringLiteral("Screenshot got cancelled")));
             return true;
         case Answer::Silent:
             return true;

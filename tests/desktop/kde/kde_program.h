@@ -27,8 +27,7 @@ class ProgramInKde {
 public:
     ProgramInKde(const KdeSession& session, const QStringList& arguments = {})
         : m_session(session), m_logName(QStringLiteral("korvell-%1").arg(++Counter())) {
-        QProcessEnvironment environment = session.ClientEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        QProcessEnvironment environment = session.ProgramEnvironment();
         // KORVELL_PROGRAM_WAYLAND_DEBUG=1 logs every Wayland message of the program, for a look
         // at what it asked of KWin.
         if (qEnvironmentVariableIntValue("KORVELL_PROGRAM_WAYLAND_DEBUG") != 0) {

@@ -48,6 +48,8 @@
 #include <atomic>
 #include <optional>
 #include <tuple>
+
+#include <sys/stat.h>
 #include <vector>
 
 namespace korvell::test {
@@ -68,6 +70,8 @@ struct KdeSessionOptions {
     // The program's desktop file as a package installs it, naming the program the tests run:
     // KWin then lets the program take its own screenshots.
     bool programInstalled = true;
+    // KWin's Xwayland, with the program on it (Qt's xcb platform) instead of on Wayland.
+    bool xwayland = false;
 };
 
 // One window as KWin knows it.
@@ -98,6 +102,18 @@ public:
         environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
         environment.insert(QStringLiteral("XDG_SESSION_TYPE"), QStringLiteral("wayland"));
+        return environment;
+    }
+
+    // The environment the program runs in: Qt's platform for it, and the X display where it is
+    // on Xwayland.
+    QProcessEnvironment ProgramEnvironment() const {
+        QProcessEnvironment environment = ClientEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                           m_options.xwayland ? QStringLiteral("xcb") : QStringLiteral("wayland"));
+        if (m_options.xwayland) {
+            environment.insert(QStringLiteral("DISPLAY"), m_display);
+        }
         return environment;
     }
 
@@ -276,6 +292,12 @@ private:
         if (const QString problem = PrepareFolders(QStringLiteral("KDE")); !problem.isEmpty()) {
             return problem;
         }
+        // Xwayland puts its socket in /tmp/.X11-unix; made by the user it would shut others out.
+        if (m_options.xwayland && m_user.AsRoot() &&
+            !QFile::exists(QStringLiteral("/tmp/.X11-unix"))) {
+            ::mkdir("/tmp/.X11-unix", 01777);
+            ::chmod("/tmp/.X11-unix", 01777);
+        }
         for (const char* folder : {"home/Pictures", "data/applications", "bin"}) {
             if (!MakeFolder(QLatin1String(folder), 0755)) {
                 return QStringLiteral("cannot make %1").arg(QLatin1String(folder));
@@ -340,12 +362,16 @@ private:
         // The compositor. Its screenshots serve the tests' own checks of the screen.
         QProcessEnvironment compositor = m_base;
         compositor.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_busAddress);
-        QProcess* kwinProcess =
-            Daemon(kwin,
-                   {QStringLiteral("--virtual"), QStringLiteral("--width"),
-                    QString::number(kKdeOutputWidth), QStringLiteral("--height"),
-                    QString::number(kKdeOutputHeight), QStringLiteral("--no-lockscreen")},
-                   compositor, QStringLiteral("kwin"));
+        QStringList arguments{QStringLiteral("--virtual"),       QStringLiteral("--width"),
+                              QString::number(kKdeOutputWidth),  QStringLiteral("--height"),
+                              QString::number(kKdeOutputHeight), QStringLiteral("--no-lockscreen")};
+        // KWin's Xwayland takes the first free display; it is the one whose socket is new.
+        const QDir sockets(QStringLiteral("/tmp/.X11-unix"));
+        const QStringList displaysBefore = sockets.entryList(QDir::System);
+        if (m_options.xwayland) {
+            arguments << QStringLiteral("--xwayland");
+        }
+        QProcess* kwinProcess = Daemon(kwin, arguments, compositor, QStringLiteral("kwin"));
         if (!PollUntil(
                 [&] {
                     return kwinProcess->state() != QProcess::Running ||
@@ -355,6 +381,20 @@ private:
                 30000) ||
             kwinProcess->state() != QProcess::Running) {
             return Failure(QStringLiteral("KWin did not start"), QStringLiteral("kwin"));
+        }
+        if (m_options.xwayland && !PollUntil(
+                                      [&] {
+                                          for (const QString& socket :
+                                               sockets.entryList(QDir::System)) {
+                                              if (!displaysBefore.contains(socket) &&
+                                                  socket.startsWith(QLatin1Char('X'))) {
+                                                  m_display = QLatin1Char(':') + socket.mid(1);
+                                              }
+                                          }
+                                          return !m_display.isEmpty();
+                                      },
+                                      30000)) {
+            return Failure(QStringLiteral("KWin's Xwayland did not start"), QStringLiteral("kwin"));
         }
 
         // Every picture of the whole desktop asked of KWin, as the bus carries the call.
@@ -513,7 +553,8 @@ private:
     }
 
     KdeSessionOptions m_options;
-    QString m_grab; // the tests' client of KWin's screenshot interface
+    QString m_grab;    // the tests' client of KWin's screenshot interface
+    QString m_display; // KWin's Xwayland's
     QString m_busAddress;
     QString m_busName;
     QProcess* m_input = nullptr; // the fake input device, one of the daemons
