@@ -6,8 +6,8 @@
 //
 // On KWin the main window itself becomes the frozen desktop: it fades out, goes full screen
 // (KWin then draws no title bar, border or shadow), the desktop's picture is taken through it, and
-// it shows the picture while the press on the capture button is held. The program is installed:
-// the picture is KWin's own.
+// it shows the picture while the press on the capture button is held. The program is installed
+// (the picture is KWin's own), and runs on Wayland or as an X program on KWin's Xwayland.
 
 #include "kde/kde_program.h"
 
@@ -25,12 +25,18 @@ namespace {
 const QPoint kReleasePoint(960, 700);
 const QPoint kOtherPoint(330, 690);
 
-class KdeDesktopCapture : public ::testing::Test {
+// The program on Wayland, or on KWin's Xwayland (Qt's xcb platform, the parameter): one session
+// for all the cases of each.
+class KdeDesktopCapture : public ::testing::TestWithParam<bool> {
 protected:
-    static void SetUpTestSuite() { s_session = std::make_unique<KdeSession>(KdeSessionOptions{}); }
     static void TearDownTestSuite() { s_session.reset(); }
 
     void SetUp() override {
+        if (!s_session) {
+            KdeSessionOptions options;
+            options.xwayland = GetParam();
+            s_session = std::make_unique<KdeSession>(options);
+        }
         ASSERT_TRUE(s_session->Running()) << s_session->Problem().toStdString();
         ASSERT_TRUE(s_session->MovePointer(QPoint(kKdeOutputWidth - 1, kKdeOutputHeight - 1)));
         m_program = std::make_unique<ProgramInKde>(*s_session);
@@ -100,7 +106,7 @@ protected:
 // Press on cmdScreen, move with the button held, release: the release ends the capture, the
 // window comes back as it was, and the container shows exactly the background around the release
 // point, enlarged.
-TEST_F(KdeDesktopCapture, PressMoveReleaseCopiesTheDesktopAroundTheReleasePoint) {
+TEST_P(KdeDesktopCapture, PressMoveReleaseCopiesTheDesktopAroundTheReleasePoint) {
     ASSERT_TRUE(PressAndWaitForFrozenDesktop());
     ASSERT_TRUE(s_session->DragPointer(m_pressedAt, kReleasePoint));
     // The capture copies at its own pace (every 100 ms): a hand rests a moment before letting go.
@@ -121,7 +127,7 @@ TEST_F(KdeDesktopCapture, PressMoveReleaseCopiesTheDesktopAroundTheReleasePoint)
 // press: the background pixel for pixel over the whole output, drawn by the window itself (not
 // seen through it), with nothing of the program (its title bar, border or shadow) and no cursor
 // in it, wherever the pointer goes.
-TEST_F(KdeDesktopCapture, TheFrozenDesktopIsTheDesktopAsItWas) {
+TEST_P(KdeDesktopCapture, TheFrozenDesktopIsTheDesktopAsItWas) {
     ASSERT_TRUE(PressAndWaitForFrozenDesktop());
     const QRect output(0, 0, kKdeOutputWidth, kKdeOutputHeight);
     for (const QPoint pointer : {m_pressedAt, kOtherPoint, kReleasePoint}) {
@@ -141,7 +147,7 @@ TEST_F(KdeDesktopCapture, TheFrozenDesktopIsTheDesktopAsItWas) {
 // The user moved the window away from where KWin first put it; after a capture it is where the
 // user left it, after a held drag and after a short click alike: leaving full screen, KWin puts
 // it back.
-TEST_F(KdeDesktopCapture, TheWindowComesBackWhereTheUserLeftIt) {
+TEST_P(KdeDesktopCapture, TheWindowComesBackWhereTheUserLeftIt) {
     enum class Capture { HeldDrag, ShortClick };
     struct Case {
         const char* name;
@@ -191,7 +197,7 @@ TEST_F(KdeDesktopCapture, TheWindowComesBackWhereTheUserLeftIt) {
 // Esc while the button is still held ends the capture and gives the container back its picture
 // from before the press, although the capture's copies went into it meanwhile; the release that
 // follows starts nothing new.
-TEST_F(KdeDesktopCapture, EscapeEndsTheCaptureAndKeepsTheContainer) {
+TEST_P(KdeDesktopCapture, EscapeEndsTheCaptureAndKeepsTheContainer) {
     const QImage before = s_session->Grab(m_program->Container());
     ASSERT_FALSE(before.isNull());
 
@@ -210,7 +216,7 @@ TEST_F(KdeDesktopCapture, EscapeEndsTheCaptureAndKeepsTheContainer) {
 // The picture the portal saved in the user's pictures folder for each capture is the program's
 // to delete (KWin's own picture is no file at all), whether the capture ended at a release after
 // a drag or at once after a short click.
-TEST_F(KdeDesktopCapture, LeavesNoScreenshotInThePicturesFolder) {
+TEST_P(KdeDesktopCapture, LeavesNoScreenshotInThePicturesFolder) {
     const QStringList before = s_session->PicturesLeft();
     const int calls = s_session->ScreenshotCalls();
 
@@ -237,6 +243,10 @@ TEST_F(KdeDesktopCapture, LeavesNoScreenshotInThePicturesFolder) {
         3000))
         << "left in ~/Pictures: " << added.join(QLatin1String(", ")).toStdString();
 }
+
+// One suite each, one after the other: one session at a time.
+INSTANTIATE_TEST_SUITE_P(Wayland, KdeDesktopCapture, ::testing::Values(false));
+INSTANTIATE_TEST_SUITE_P(Xwayland, KdeDesktopCapture, ::testing::Values(true));
 
 } // namespace
 } // namespace korvell::test

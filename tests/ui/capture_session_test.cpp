@@ -190,8 +190,10 @@ TEST_P(WindowBecomesFrozenDesktop, TheHeldPressDrivesTheCaptureAndTheWindowComes
     EXPECT_FALSE(window.isFullScreen());
     EXPECT_EQ(window.cursor().shape(), Qt::PointingHandCursor) << "not the window's own cursor";
     EXPECT_TRUE(WaitFor([&] { return window.pos() == place; })) << "not back in its place";
-    EXPECT_EQ(window.minimumSize(), QSize(300, 200));
-    EXPECT_EQ(window.maximumSize(), QSize(300, 200));
+    // Its size limits come back once it has its own size again.
+    EXPECT_TRUE(WaitFor([&] {
+        return window.minimumSize() == QSize(300, 200) && window.maximumSize() == QSize(300, 200);
+    })) << "the size limits did not come back";
     EXPECT_TRUE(WaitFor([&] { return session->Overlays().empty(); }));
     const QRect besideTheContainer(0, 70, 300, 130); // which shows the copy now
     EXPECT_EQ(window.grab().toImage().copy(besideTheContainer), before.copy(besideTheContainer))

@@ -22,6 +22,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <utility>
 
 namespace korvell {
 
@@ -160,7 +161,8 @@ void CaptureSession::BeginFromSnapshot(SnapshotScreen& snapshots) {
 // it. `then` runs once the desktop shows it so, unless the capture has ended meanwhile.
 void CaptureSession::BecomeFullScreen(std::function<void()> then) {
     QWidget& window = *m_parts.window;
-    m_sizeLimits = {window.minimumSize(), window.maximumSize()};
+    m_sizeLimits = std::exchange(m_sizeLimitsToRestore, std::nullopt)
+                       .value_or(std::pair(window.minimumSize(), window.maximumSize()));
     window.setMinimumSize(0, 0);
     window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     window.windowHandle()->setFlag(Qt::WindowTransparentForInput, false);
@@ -285,8 +287,14 @@ void CaptureSession::WatchInput(bool watch) {
 // for its window and once for each widget it is offered to, so each step is idempotent. The
 // events go on to their widgets: the button must see its release as well.
 bool CaptureSession::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Expose && watched == m_redrawnOnExpose.data()) {
-        m_parts.window->update(); // drawn as Qt handles the expose
+    if (watched == m_redrawnOnExpose.data()) {
+        if (event->type() == QEvent::Expose) {
+            m_parts.window->update(); // drawn as Qt handles the expose
+        }
+        if (event->type() == QEvent::Resize) {
+            // After the window's own handling, which gives it its new size.
+            QTimer::singleShot(0, this, &CaptureSession::RestoreSizeLimitsWhenBack);
+        }
     }
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -338,6 +346,26 @@ void CaptureSession::FadeWindowOut() {
     m_blank->FadeOut(m_fade->Clock(), std::max(duration.value_or(0), 0));
 }
 
+// The window's size limits come back once the desktop has given the window its own size again.
+// Set while the window still has the full-screen size, a fixed size resizes it there, and an X
+// window manager then keeps it at the top-left corner, where Qt still has it (KWin's Xwayland
+// does).
+void CaptureSession::RestoreSizeLimitsWhenBack() {
+    if (!m_sizeLimitsToRestore) {
+        return;
+    }
+    QWidget& window = *m_parts.window;
+    const auto [minimum, maximum] = *m_sizeLimitsToRestore;
+    if (window.isFullScreen() || window.width() < minimum.width() ||
+        window.height() < minimum.height() || window.width() > maximum.width() ||
+        window.height() > maximum.height()) {
+        return;
+    }
+    window.setMinimumSize(minimum);
+    window.setMaximumSize(maximum);
+    m_sizeLimitsToRestore.reset();
+}
+
 void CaptureSession::ShowWindow() {
     QWidget* window = &*m_parts.window;
     m_presented->Stop();
@@ -356,9 +384,8 @@ void CaptureSession::ShowWindow() {
         // (as it does at once), so KWin would keep it full screen at the top-left corner. Each
         // answer from now on (Qt exposes the window on it) is followed by a frame.
         window->showNormal();
-        window->setMinimumSize(m_sizeLimits->first);
-        window->setMaximumSize(m_sizeLimits->second);
-        m_sizeLimits.reset();
+        m_sizeLimitsToRestore = std::exchange(m_sizeLimits, std::nullopt);
+        RestoreSizeLimitsWhenBack();
         if (QWindow* handle = window->windowHandle();
             handle != nullptr && m_redrawnOnExpose.isNull()) {
             m_redrawnOnExpose = handle;

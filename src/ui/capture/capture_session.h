@@ -119,6 +119,7 @@ private:
     void BecomeFullScreen(std::function<void()> then);
     void WatchInput(bool watch);
     void FadeWindowOut();
+    void RestoreSizeLimitsWhenBack();
     void ShowWindow();
 
     CaptureParts m_parts;
@@ -129,8 +130,10 @@ private:
     WindowBlank* m_blank = nullptr; // where the window stays mapped during a capture
     FrozenDesktop* m_frozen = nullptr;
     PresentedWait* m_presented = nullptr; // the window shown full screen, before the picture
-    // The window's own size limits, lifted while it covers its display.
+    // The window's own size limits, lifted while it covers its display, and still to come back
+    // once it has left full screen (see RestoreSizeLimitsWhenBack).
     std::optional<std::pair<QSize, QSize>> m_sizeLimits;
+    std::optional<std::pair<QSize, QSize>> m_sizeLimitsToRestore;
     // The window's own cursor (none: the one of the widget under the pointer), replaced by a
     // transparent one while the desktop's picture is taken through the window.
     std::optional<std::optional<QCursor>> m_cursorBefore;

@@ -29,7 +29,10 @@ WindowDuringSnapshot WindowDuringSnapshotOn(const DesktopKind& desktop) {
         return desktop.fullScreenShowsBeneath ? WindowDuringSnapshot::BecomesFrozenDesktop
                                               : WindowDuringSnapshot::BecomesFrozenDesktopOnceTaken;
     case DesktopKind::Display::Xwayland:
-        return WindowDuringSnapshot::StayBlank;
+        // KWin draws its title bar, border and shadow around a blank X window as well, and they
+        // would be in the picture; full screen, the window has none there either.
+        return desktop.fullScreenShowsBeneath ? WindowDuringSnapshot::BecomesFrozenDesktop
+                                              : WindowDuringSnapshot::StayBlank;
     case DesktopKind::Display::X11:
     case DesktopKind::Display::Other:
         break;

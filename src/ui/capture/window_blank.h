@@ -35,8 +35,8 @@ enum class WindowDuringSnapshot {
     BecomesFrozenDesktopOnceTaken,
 };
 
-// What a window does on `desktop`: it becomes the frozen desktop on a Wayland compositor, stays
-// blank on Xwayland, and hides on any other X server.
+// What a window does on `desktop`: it becomes the frozen desktop on a Wayland compositor (and on
+// KWin's Xwayland), stays blank on other Xwayland servers, and hides on any other X server.
 WindowDuringSnapshot WindowDuringSnapshotOn(const DesktopKind& desktop);
 
 // Makes a window show nothing while it stays on the screen, and brings it back.

@@ -185,6 +185,7 @@ for (var i = 0; i < windows.length; ++i) {
         caption: w.caption, pid: w.pid, x: w.x, y: w.y, width: w.width, height: w.height,
         bx: b.x, by: b.y, bwidth: b.width, bheight: b.height, fullScreen: w.fullScreen,
         active: w.active, decorated: !w.noBorder && w.width > b.width,
+        decoratedX: w.windowId !== undefined && !w.noBorder,
         resourceClass: String(w.resourceClass), id: String(w.internalId)}));
 }
 )"));
@@ -207,6 +208,21 @@ for (var i = 0; i < windows.length; ++i) {
                           object.value(QStringLiteral("decorated")).toBool(),
                           object.value(QStringLiteral("resourceClass")).toString(),
                           object.value(QStringLiteral("id")).toString()});
+            // An X window's buffer is its frame, decoration and all, and KWin's scripts tell
+            // nothing of its client area: the size is that of what it draws itself, the place
+            // that which KWin's decoration (Breeze) leaves it, under the title bar with borders
+            // of one width on the other sides.
+            if (object.value(QStringLiteral("decoratedX")).toBool()) {
+                KdeWindow& window = windows.back();
+                const QSize own = GrabWindow(window.id).size();
+                if (!own.isEmpty()) {
+                    const int border = (window.rect.width() - own.width()) / 2;
+                    window.client = QRect(QPoint(window.rect.x() + border,
+                                                 window.rect.bottom() + 1 - border - own.height()),
+                                          own);
+                    window.decorated = true;
+                }
+            }
         }
         return windows;
     }
