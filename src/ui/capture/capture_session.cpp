@@ -161,8 +161,9 @@ void CaptureSession::BeginFromSnapshot(SnapshotScreen& snapshots) {
 // it. `then` runs once the desktop shows it so, unless the capture has ended meanwhile.
 void CaptureSession::BecomeFullScreen(std::function<void()> then) {
     QWidget& window = *m_parts.window;
-    m_sizeLimits = std::exchange(m_sizeLimitsToRestore, std::nullopt)
-                       .value_or(std::pair(window.minimumSize(), window.maximumSize()));
+    m_sizeLimits = {
+        window.minimumSize(),
+        std::exchange(m_maximumSizeToRestore, std::nullopt).value_or(window.maximumSize())};
     window.setMinimumSize(0, 0);
     window.setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     window.windowHandle()->setFlag(Qt::WindowTransparentForInput, false);
@@ -293,7 +294,7 @@ bool CaptureSession::eventFilter(QObject* watched, QEvent* event) {
         }
         if (event->type() == QEvent::Resize) {
             // After the window's own handling, which gives it its new size.
-            QTimer::singleShot(0, this, &CaptureSession::RestoreSizeLimitsWhenBack);
+            QTimer::singleShot(0, this, &CaptureSession::RestoreMaximumSizeWhenBack);
         }
     }
     switch (event->type()) {
@@ -346,24 +347,20 @@ void CaptureSession::FadeWindowOut() {
     m_blank->FadeOut(m_fade->Clock(), std::max(duration.value_or(0), 0));
 }
 
-// The window's size limits come back once the desktop has given the window its own size again.
-// Set while the window still has the full-screen size, a fixed size resizes it there, and an X
+// The window's maximum size comes back once the desktop has given the window its own size again.
+// Set while the window still has the full-screen size, it resizes the window there, and an X
 // window manager then keeps it at the top-left corner, where Qt still has it (KWin's Xwayland
-// does).
-void CaptureSession::RestoreSizeLimitsWhenBack() {
-    if (!m_sizeLimitsToRestore) {
-        return;
-    }
+// does). Its minimum, which resizes nothing there, comes back at once: a desktop that puts the
+// window back at its size without the frame Qt draws for it (GNOME Shell, the frame having been
+// dropped for the picture) then makes room for the frame.
+void CaptureSession::RestoreMaximumSizeWhenBack() {
     QWidget& window = *m_parts.window;
-    const auto [minimum, maximum] = *m_sizeLimitsToRestore;
-    if (window.isFullScreen() || window.width() < minimum.width() ||
-        window.height() < minimum.height() || window.width() > maximum.width() ||
-        window.height() > maximum.height()) {
+    if (!m_maximumSizeToRestore || window.width() > m_maximumSizeToRestore->width() ||
+        window.height() > m_maximumSizeToRestore->height()) {
         return;
     }
-    window.setMinimumSize(minimum);
-    window.setMaximumSize(maximum);
-    m_sizeLimitsToRestore.reset();
+    window.setMaximumSize(*m_maximumSizeToRestore);
+    m_maximumSizeToRestore.reset();
 }
 
 void CaptureSession::ShowWindow() {
@@ -384,8 +381,10 @@ void CaptureSession::ShowWindow() {
         // (as it does at once), so KWin would keep it full screen at the top-left corner. Each
         // answer from now on (Qt exposes the window on it) is followed by a frame.
         window->showNormal();
-        m_sizeLimitsToRestore = std::exchange(m_sizeLimits, std::nullopt);
-        RestoreSizeLimitsWhenBack();
+        window->setMinimumSize(m_sizeLimits->first);
+        m_maximumSizeToRestore = m_sizeLimits->second;
+        m_sizeLimits.reset();
+        RestoreMaximumSizeWhenBack();
         if (QWindow* handle = window->windowHandle();
             handle != nullptr && m_redrawnOnExpose.isNull()) {
             m_redrawnOnExpose = handle;

@@ -119,7 +119,7 @@ private:
     void BecomeFullScreen(std::function<void()> then);
     void WatchInput(bool watch);
     void FadeWindowOut();
-    void RestoreSizeLimitsWhenBack();
+    void RestoreMaximumSizeWhenBack();
     void ShowWindow();
 
     CaptureParts m_parts;
@@ -130,10 +130,10 @@ private:
     WindowBlank* m_blank = nullptr; // where the window stays mapped during a capture
     FrozenDesktop* m_frozen = nullptr;
     PresentedWait* m_presented = nullptr; // the window shown full screen, before the picture
-    // The window's own size limits, lifted while it covers its display, and still to come back
-    // once it has left full screen (see RestoreSizeLimitsWhenBack).
+    // The window's own size limits, lifted while it covers its display, and its maximum still to
+    // come back once it has left full screen (see RestoreMaximumSizeWhenBack).
     std::optional<std::pair<QSize, QSize>> m_sizeLimits;
-    std::optional<std::pair<QSize, QSize>> m_sizeLimitsToRestore;
+    std::optional<QSize> m_maximumSizeToRestore;
     // The window's own cursor (none: the one of the widget under the pointer), replaced by a
     // transparent one while the desktop's picture is taken through the window.
     std::optional<std::optional<QCursor>> m_cursorBefore;
