@@ -26,6 +26,7 @@ packages=(
     plasma-workspace qtwayland5 qml-module-qtquick2 qml-module-qtquick-controls2 qml-module-qtquick-layouts  # without which -kde crashes on its first Screenshot
     gnome-shell xdg-desktop-portal-gnome dconf-service dconf-cli  # real GNOME desktop tests: GNOME Shell as a headless compositor, its portal backend, its settings (loaded with dconf)
     libglib2.0-bin                         # gdbus: the desktop sessions ask their session bus through it
+    dbus-bin                               # dbus-monitor: the desktop tests count the screenshots asked of the desktop
     libwayland-dev                         # wayland-scanner and the client library: the clipboard keeper, the tests' virtual pointer
     desktop-file-utils appstream man-db    # install test: validators of the desktop entry, AppStream, man pages
     dpkg-dev file binutils                 # the .deb: dpkg-shlibdeps, which needs file; strip

@@ -12,7 +12,6 @@
 #include <QVariantMap>
 
 #include <cerrno>
-#include <cstdint>
 #include <fcntl.h>
 #include <unistd.h>
 #include <utility>
@@ -27,6 +26,8 @@ const char* const kScreenshotInterface = "org.kde.KWin.ScreenShot2";
 const char* const kInvalidScreen = "org.kde.KWin.ScreenShot2.Error.InvalidScreen";
 // The pipe's buffer while KWin writes a picture into it: fewer, larger reads than the default.
 constexpr int kPipeBuffer = 1 << 20;
+// The most bytes a picture read may have: four for each of the most pixels any picture has.
+constexpr qsizetype kMaxBytes = qsizetype{kMaxStretchSourcePixels} * 4;
 
 // A call of KWin's screenshot interface whose picture goes to the pipe `writeEnd`.
 QDBusMessage ScreenshotCall(const QString& method, QVariantList arguments, int writeEnd) {
@@ -74,8 +75,8 @@ struct RawLayout {
         const qint64 stride = results.value(QStringLiteral("stride")).toLongLong();
         const auto format =
             static_cast<QImage::Format>(results.value(QStringLiteral("format")).toInt());
-        if (width <= 0 || height <= 0 || width * height > kMaxStretchSourcePixels ||
-            !FourBytesAPixel(format) || stride < width * 4 || stride > width * 4 + 4096) {
+        if (width <= 0 || height <= 0 || !FourBytesAPixel(format) || stride < width * 4 ||
+            stride > kMaxBytes || stride * height > kMaxBytes) {
             return layout;
         }
         layout.width = static_cast<int>(width);
@@ -128,7 +129,12 @@ public:
                     }
                     m_bytes.reserve(m_layout.Bytes());
                     m_answered = true;
-                    Check();
+                    if (!m_ended) {
+                        m_readable->setEnabled(true); // as it may have paused for the answer
+                        Drain();
+                    } else {
+                        Check();
+                    }
                 });
     }
 
@@ -139,11 +145,12 @@ private:
             const ssize_t got = ::read(m_fd, buffer, sizeof buffer);
             if (got > 0) {
                 m_bytes.append(buffer, got);
-                // No more than the answer says, and before it, no more than any picture read.
-                const qsizetype most =
-                    m_answered ? m_layout.Bytes() : qsizetype{kMaxStretchSourcePixels} * 4 + 4096;
-                if (m_bytes.size() > most) {
-                    Finish(SnapshotScreen::Outcome::Unavailable, QImage());
+                if (m_answered && m_bytes.size() > m_layout.Bytes()) {
+                    Finish(SnapshotScreen::Outcome::Unavailable, QImage()); // more than it said
+                    return;
+                }
+                if (!m_answered && m_bytes.size() >= kMaxBytes) {
+                    m_readable->setEnabled(false); // KWin waits, its pipe full, for the answer
                     return;
                 }
                 continue;

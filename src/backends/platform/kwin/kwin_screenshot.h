@@ -19,7 +19,7 @@ namespace korvell {
 
 // KWin's own screenshot interface (KDE Plasma): the whole desktop as raw pixels through a pipe,
 // without the pointer's cursor, without a file in the user's pictures folder and without a PNG
-// to decode, in about two thirds of the time KDE's portal takes. KWin lets a program use it only
+// to decode, in a fraction of the time KDE's portal takes. KWin lets a program use it only
 // where the program's installed desktop file names the program's executable and lists the
 // interface (X-KDE-DBUS-Restricted-Interfaces); anywhere else the portal serves.
 
@@ -29,8 +29,8 @@ bool KWinScreenshotsPermitted(const QDBusConnection& connection);
 
 // Asks KWin for a picture of the whole desktop in device pixels. `done` runs once, within
 // `timeout`, unless `context` is deleted first (which drops the request): Done with the picture,
-// Refused where KWin says no, Unavailable where it has no such interface or its answer cannot be
-// read, NoAnswer where the time runs out.
+// Unavailable where KWin refuses, has no such interface or gives an answer that does not check
+// out, NoAnswer where the time runs out.
 void TakeKWinScreenshot(const QDBusConnection& connection, std::chrono::milliseconds timeout,
                         QObject* context, SnapshotScreen::ScreenshotDone done);
 
