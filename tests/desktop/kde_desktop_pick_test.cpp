@@ -5,7 +5,8 @@
 //
 // The program installed takes its picture from KWin itself; run from its build folder, which KWin
 // does not know, it takes it through the portal, which draws the pointer's cursor into it and
-// saves it in the user's pictures folder. The cases that depend on the way are run both ways.
+// saves it in the user's pictures folder. The cases that depend on the way, or on whether the
+// program is on Wayland or on KWin's Xwayland, run each way.
 // KWin takes the clipboard back from a program that ends unless someone else has set it since.
 
 #include "colour/notations.h"
@@ -164,7 +165,7 @@ protected:
     static inline std::unique_ptr<KdeSession> s_session;
 };
 
-// The cases run both ways.
+// The cases run each way.
 template <typename Setup> class KdeDesktopPick : public KdePick<Setup> {};
 struct SetupName {
     template <typename Setup> static std::string GetName(int) { return Setup::kName; }

@@ -275,8 +275,9 @@ for (var i = 0; i < windows.length; ++i) {
 
     // What a window (by its id) draws itself, without KWin's decoration or shadow and with its
     // alpha channel: a window drawn transparent is transparent here, whatever lies beneath it.
-    // KWin answers only once it paints the window again, which a full-screen window that has
-    // stopped changing may never need: ask only while it changes.
+    // KWin answers only once it paints the window again, which a full-screen window that no
+    // longer changes may never need (the call then runs out of time): of such a window, look at
+    // the output instead.
     QImage GrabWindow(const QString& id, double* askedAt = nullptr) const {
         const QImage shot = Capture({QStringLiteral("window"), id}, askedAt);
         return shot.isNull() ? shot : shot.convertToFormat(QImage::Format_ARGB32);
