@@ -382,9 +382,6 @@ private:
         QStringList arguments{QStringLiteral("--virtual"),       QStringLiteral("--width"),
                               QString::number(kKdeOutputWidth),  QStringLiteral("--height"),
                               QString::number(kKdeOutputHeight), QStringLiteral("--no-lockscreen")};
-        // KWin's Xwayland takes the first free display; it is the one whose socket is new.
-        const QDir sockets(QStringLiteral("/tmp/.X11-unix"));
-        const QStringList displaysBefore = sockets.entryList(QDir::System);
         if (m_options.xwayland) {
             arguments << QStringLiteral("--xwayland");
         }
@@ -399,18 +396,8 @@ private:
             kwinProcess->state() != QProcess::Running) {
             return Failure(QStringLiteral("KWin did not start"), QStringLiteral("kwin"));
         }
-        if (m_options.xwayland && !PollUntil(
-                                      [&] {
-                                          for (const QString& socket :
-                                               sockets.entryList(QDir::System)) {
-                                              if (!displaysBefore.contains(socket) &&
-                                                  socket.startsWith(QLatin1Char('X'))) {
-                                                  m_display = QLatin1Char(':') + socket.mid(1);
-                                              }
-                                          }
-                                          return !m_display.isEmpty();
-                                      },
-                                      30000)) {
+        if (m_options.xwayland &&
+            !PollUntil([&] { return FindXwaylandDisplay(kwinProcess->processId()); }, 30000)) {
             return Failure(QStringLiteral("KWin's Xwayland did not start"), QStringLiteral("kwin"));
         }
 
@@ -475,6 +462,24 @@ private:
         }
         qint64 pid = 0;
         return StartPortalFront(*this, client, pid);
+    }
+
+    // The X display KWin took for its Xwayland: the first free one, whose lock file KWin writes
+    // with its own process id. (An earlier session's socket may still lie there under the same
+    // name, left when its KWin ended: KWin takes such a display again.)
+    bool FindXwaylandDisplay(qint64 kwin) {
+        const QDir locks(QStringLiteral("/tmp"));
+        for (const QString& lock :
+             locks.entryList({QStringLiteral(".X*-lock")}, QDir::Files | QDir::Hidden)) {
+            QFile file(locks.filePath(lock));
+            const QString number = lock.mid(2, lock.size() - 7); // ".X" <number> "-lock"
+            if (file.open(QIODevice::ReadOnly) && file.readAll().trimmed().toLongLong() == kwin &&
+                QFile::exists(QStringLiteral("/tmp/.X11-unix/X") + number)) {
+                m_display = QLatin1Char(':') + number;
+                return true;
+            }
+        }
+        return false;
     }
 
     // One picture from KWin's screenshot interface through the tests' client of it; a null image
