@@ -185,7 +185,7 @@ for (var i = 0; i < windows.length; ++i) {
         caption: w.caption, pid: w.pid, x: w.x, y: w.y, width: w.width, height: w.height,
         bx: b.x, by: b.y, bwidth: b.width, bheight: b.height, fullScreen: w.fullScreen,
         active: w.active, decorated: !w.noBorder && w.width > b.width,
-        decoratedX: w.windowId !== undefined && !w.noBorder,
+        decoratedX: w.windowId !== undefined && !w.noBorder && !w.fullScreen,
         resourceClass: String(w.resourceClass), id: String(w.internalId)}));
 }
 )"));
@@ -211,7 +211,8 @@ for (var i = 0; i < windows.length; ++i) {
             // An X window's buffer is its frame, decoration and all, and KWin's scripts tell
             // nothing of its client area: the size is that of what it draws itself, the place
             // that which KWin's decoration (Breeze) leaves it, under the title bar with borders
-            // of one width on the other sides.
+            // of one width on the other sides. A full-screen window has no decoration, and is not
+            // asked: KWin may never answer for it (see GrabWindow).
             if (object.value(QStringLiteral("decoratedX")).toBool()) {
                 KdeWindow& window = windows.back();
                 const QSize own = GrabWindow(window.id).size();
